@@ -1,0 +1,7 @@
+#include "support/version.hpp"
+
+inline namespace support {
+
+std::string_view program_version() { return QM_VERSION; }
+
+}  // namespace support
