@@ -82,6 +82,8 @@ class Reader {
   /// The bytes of `count` items of one size, if the data holds that many.
   ByteView take(std::uint64_t count, std::size_t item_size = 1);
 
+  bool at_end() const { return rest_.empty(); }
+
   /// Requires that nothing is left.
   void finish() const;
 

@@ -6,11 +6,18 @@ inline namespace support {
 
 inline constexpr std::uint64_t golden_gamma = 0x9E3779B97F4A7C15;
 
-/// The output function of SplitMix64: every bit of the result depends on every bit of `z`.
-constexpr std::uint64_t mix64(std::uint64_t z) {
+/// `mix64` in place, for a word or for each lane of a vector of words.
+template <class Word>
+[[gnu::always_inline]] constexpr void mix_in_place(Word& z) {
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EB;
-  return z ^ (z >> 31);
+  z ^= z >> 31;
+}
+
+/// The output function of SplitMix64: every bit of the result depends on every bit of `z`.
+constexpr std::uint64_t mix64(std::uint64_t z) {
+  mix_in_place(z);
+  return z;
 }
 
 /// The reproducible random source behind everything that is generated from a seed. Not for secrets.
