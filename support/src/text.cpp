@@ -69,6 +69,11 @@ std::size_t character_count(std::string_view text) {
   return text.size() - std::ranges::count_if(text, is_continuation);
 }
 
+std::string_view first_characters(std::string_view text, std::size_t count) {
+  const auto is_past_count = [&](char byte) { return !is_continuation(byte) && count-- == 0; };
+  return {text.begin(), std::find_if(text.begin(), text.end(), is_past_count)};
+}
+
 std::string_view trim(std::string_view text) {
   const char* begin = nullptr;
   const char* end = nullptr;

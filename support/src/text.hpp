@@ -23,6 +23,9 @@ bool is_utf8(std::string_view text);
 /// How many Unicode scalar values a UTF-8 text holds.
 std::size_t character_count(std::string_view text);
 
+/// At most the first `count` characters.
+std::string_view first_characters(std::string_view text, std::size_t count);
+
 /// Without the Unicode white space at either end.
 std::string_view trim(std::string_view text);
 
@@ -34,6 +37,10 @@ std::string without_control_characters(std::string_view text);
 
 /// In double quotes for a message, with quotes, backslashes and control characters escaped.
 std::string quoted(std::string_view text);
+
+constexpr bool is_ascii_alphanumeric(char letter) {
+  return (letter >= '0' && letter <= '9') || (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
+}
 
 std::string ascii_lowercase(std::string_view text);
 

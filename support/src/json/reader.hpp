@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/json/secrecy.hpp"
+
 inline namespace support {
 namespace json {
 
@@ -16,9 +18,6 @@ struct Refusal {
 };
 
 enum class Token { Null, Boolean, Number, String, Array, Object };
-
-/// Whether the document may hold secrets. If so, no message quotes a value, and no copy of one is left behind.
-enum class Secrecy { Public, Confidential };
 
 /// Pulls the values of a strict RFC 8259 document in order, without building a tree. Each `expected` completes the
 /// message "invalid type: ..., expected " for a value of another type.

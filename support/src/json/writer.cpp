@@ -7,6 +7,7 @@
 
 #include <fmt/core.h>
 
+#include "support/crypto.hpp"
 #include "support/decimal.hpp"
 
 inline namespace support {
@@ -78,8 +79,13 @@ void Writer::begin_line() {
 void Writer::grow(std::size_t count) {
   constexpr std::size_t least_size = 256;
   const std::size_t size = std::max(2 * buffer_.size(), size_ + count + least_size);
-  buffer_.resize(size_);
-  buffer_.resize_and_overwrite(size, [size](char*, std::size_t) { return size; });
+  std::string larger;
+  larger.resize_and_overwrite(size, [&](char* characters, std::size_t) {
+    buffer_.copy(characters, size_);
+    return size;
+  });
+  if (secrecy_ == Secrecy::Confidential) crypto::wipe(buffer_.data(), size_);
+  buffer_ = std::move(larger);
 }
 
 }  // namespace json

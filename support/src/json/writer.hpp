@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/json/secrecy.hpp"
+
 inline namespace support {
 namespace json {
 
@@ -16,7 +18,8 @@ enum class Layout {
 /// Builds a document value by value, and puts the commas, colons and line breaks between them.
 class Writer {
  public:
-  explicit Writer(Layout layout = Layout::Compact) : pretty_(layout == Layout::Pretty) {}
+  explicit Writer(Layout layout = Layout::Compact, Secrecy secrecy = Secrecy::Public)
+      : pretty_(layout == Layout::Pretty), secrecy_(secrecy) {}
 
   void null() { raw("null"); }
   void boolean(bool value) { raw(value ? "true" : "false"); }
@@ -110,6 +113,7 @@ class Writer {
   std::size_t depth_ = 0;
   Place place_ = Place::AfterKey;
   bool pretty_;
+  Secrecy secrecy_;
 };
 
 }  // namespace json

@@ -13,6 +13,11 @@ IoError IoError::last() {
   return {code == ENOENT ? Kind::NotFound : Kind::Other, std::generic_category().message(code)};
 }
 
+IoResult<> checked(long status) {
+  if (status < 0) return std::unexpected(IoError::last());
+  return {};
+}
+
 Descriptor::~Descriptor() {
   if (number_ >= 0) ::close(number_);
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "support/result.hpp"
+
 inline namespace support {
 namespace platform {
 
@@ -18,6 +20,12 @@ struct IoError {
 };
 
 inline const std::string& describe(const IoError& error) { return error.message; }
+
+template <class T = void>
+using IoResult = Result<T, IoError>;
+
+/// The outcome of a system call that returns a negative status when it fails.
+IoResult<> checked(long status);
 
 /// An open file or socket, closed with its owner.
 class Descriptor {

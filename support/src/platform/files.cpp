@@ -15,12 +15,7 @@ inline namespace support {
 namespace platform {
 namespace {
 
-IoResult<> checked(long status) {
-  if (status < 0) return std::unexpected(IoError::last());
-  return {};
-}
-
-IoResult<> checked(std::error_code code) {
+IoResult<> outcome_of(std::error_code code) {
   errno = code.value();
   return checked(code ? -1 : 0);
 }
@@ -31,14 +26,16 @@ IoResult<Descriptor> open_file(const Path& path, int flags, mode_t mode = 0666) 
   return file;
 }
 
-}  // namespace
-
 Path user_data_folder() {
   const char* data_home = std::getenv("XDG_DATA_HOME");
   if (data_home && *data_home) return data_home;
   const char* home = std::getenv("HOME");
   return home && *home ? Path(home) / ".local/share" : Path(".");
 }
+
+}  // namespace
+
+Path application_data_folder() { return user_data_folder() / "QuillMarrowden"; }
 
 IoResult<Bytes> read_file(const Path& path, std::uint64_t limit) {
   const Descriptor file = QM_TRY(open_file(path, O_RDONLY));
@@ -101,7 +98,7 @@ IoResult<> remove_file(const Path& path) {
 IoResult<> create_folders(const Path& folder) {
   std::error_code code;
   std::filesystem::create_directories(folder, code);
-  return checked(code);
+  return outcome_of(code);
 }
 
 IoResult<std::vector<Path>> list_folder(const Path& folder) {
@@ -110,7 +107,7 @@ IoResult<std::vector<Path>> list_folder(const Path& folder) {
   for (std::filesystem::directory_iterator entry(folder, code), end; !code && entry != end; entry.increment(code)) {
     paths.push_back(entry->path());
   }
-  QM_TRY(checked(code));
+  QM_TRY(outcome_of(code));
   std::ranges::sort(paths);
   return paths;
 }

@@ -13,13 +13,10 @@ namespace platform {
 
 using Path = std::filesystem::path;
 
-template <class T = void>
-using IoResult = Result<T, IoError>;
-
 enum class Access { Default, OwnerOnly };
 
-/// The folder for this user's application data: $XDG_DATA_HOME, else ~/.local/share, else the working folder.
-Path user_data_folder();
+/// "QuillMarrowden" in this user's data folder: $XDG_DATA_HOME, else ~/.local/share, else the working folder.
+Path application_data_folder();
 
 /// The whole of a regular file of at most `limit` bytes. Anything else, a pipe included, is refused without waiting.
 IoResult<Bytes> read_file(const Path& path, std::uint64_t limit);
