@@ -48,6 +48,11 @@ struct GeodeticCoord {
   bool operator==(const GeodeticCoord&) const = default;
 };
 
+constexpr auto schema_of(schema::Of<GeodeticCoord>) {
+  using Self = GeodeticCoord;
+  return schema::record("GeodeticCoord", QM_FIELD(latitude_rad), QM_FIELD(longitude_rad), QM_FIELD(altitude_m));
+}
+
 /// A point relative to the planet's centre: y to the north pole, x to longitude 0 and z to longitude pi/2.
 struct PlanetFixedPosition {
   double x_m = 0.0;

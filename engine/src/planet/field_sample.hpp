@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include "support/numbers.hpp"
 
 namespace engine::planet {
 
@@ -22,6 +25,12 @@ struct PlanetFieldSample {
   float water_proximity = 0.0f;
   float land_suitability = 0.0f;  ///< 0 to 1 on land, 0 elsewhere
   std::uint8_t biome_code = 0;    ///< a `planetgen::Biome`
+
+  /// The height of the still water; none on land.
+  std::optional<float> water_level_m() const {
+    if (surface_kind == SurfaceKind::Land) return std::nullopt;
+    return surface_kind == SurfaceKind::Ocean ? 0.0f : max_number(water_surface_elevation_m, macro_elevation_m);
+  }
 
   bool operator==(const PlanetFieldSample&) const = default;
 };

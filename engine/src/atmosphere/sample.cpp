@@ -1,0 +1,19 @@
+#include "atmosphere/sample.hpp"
+
+#include "support/numbers.hpp"
+
+namespace engine::atmosphere {
+
+double precipitation_mm_h(const CoupledAtmosphereSample& sample) {
+  return max_number(sample.precipitation_rate_kg_m2_s * 3600.0, 0.0);
+}
+
+PrecipitationKind precipitation_kind(const CoupledAtmosphereSample& sample) {
+  constexpr float trace_mm_h = 0.001f;
+  constexpr float warmest_snow_c = 0.5f;
+  if (precipitation_mm_h(sample) <= trace_mm_h) return PrecipitationKind::None;
+  const float temperature_c = static_cast<float>(sample.atmosphere.temperature_k) - 273.15f;
+  return temperature_c <= warmest_snow_c ? PrecipitationKind::Snow : PrecipitationKind::Rain;
+}
+
+}  // namespace engine::atmosphere
