@@ -34,8 +34,6 @@ struct ReliefMix {
   double fine;
 };
 
-double fraction(double value) { return std::clamp(value, 0.0, 1.0); }
-
 ReliefMix relief_mix(const GridPoint& point) {
   const auto layer = [&](LayerQuantity quantity) -> double { return point.interpolated(quantity); };
   const double roughness = layer(Roughness);
@@ -43,17 +41,17 @@ ReliefMix relief_mix(const GridPoint& point) {
   const double volcanism = layer(Volcanism);
   const double hardness = layer(RockHardness);
   const double uplift = std::min(1.0, std::abs(layer(Uplift)) / 2'500.0);
-  const double incision = fraction(layer(Incision) / 900.0);
-  const double drainage = fraction(std::log(1.0 + layer(DrainageArea) / 1e6) / max_log_drainage);
+  const double incision = unit_clamp(layer(Incision) / 900.0);
+  const double drainage = unit_clamp(std::log(1.0 + layer(DrainageArea) / 1e6) / max_log_drainage);
   const double burial = std::clamp(layer(Sediment) / 80.0, 0.0, 0.65);
-  const double bareness = fraction(1.0 - 0.125 * layer(SoilDepth));
+  const double bareness = unit_clamp(1.0 - 0.125 * layer(SoilDepth));
   return {
-      .coarse = fraction(0.08 * uplift + ((0.3 * roughness + 0.42) + 0.14 * folding) + 0.06 * volcanism),
+      .coarse = unit_clamp(0.08 * uplift + ((0.3 * roughness + 0.42) + 0.14 * folding) + 0.06 * volcanism),
       .ridge_share = std::clamp((0.18 * uplift + (0.08 + 0.24 * folding)) + 0.12 * volcanism, 0.0, 0.42),
-      .middle = fraction(0.1 * drainage + ((0.22 * hardness + (0.3 * roughness + 0.24)) + 0.14 * incision)),
+      .middle = unit_clamp(0.1 * drainage + ((0.22 * hardness + (0.3 * roughness + 0.24)) + 0.14 * incision)),
       .valley_share = std::clamp((0.36 * drainage + 0.08) + 0.24 * incision, 0.08, 0.62),
-      .fine = fraction((0.1 * bareness + (0.18 * incision + (0.24 * hardness + (0.28 * roughness + 0.2)))) *
-                       (1.0 - burial)),
+      .fine = unit_clamp((0.1 * bareness + (0.18 * incision + (0.24 * hardness + (0.28 * roughness + 0.2)))) *
+                         (1.0 - burial)),
   };
 }
 
@@ -90,7 +88,7 @@ float PlanetSurface::fine_relief_m(const glm::dvec3& unit_direction, const GridP
   const double relief_m = (mix.coarse * coarse_m + middle_m * mix.middle) + fine.amplitude_m * bumps * mix.fine;
 
   const double above_sea_m = double{point.interpolated(Elevation)} - archive_.sea_level_m;
-  const double from_shore = fraction(std::abs(above_sea_m) / archive_.fine_relief.max_amplitude_m);
+  const double from_shore = unit_clamp(std::abs(above_sea_m) / archive_.fine_relief.max_amplitude_m);
   const double shore_fade = (3.0 - 2.0 * from_shore) * squared(from_shore);
   return static_cast<float>(relief_m * shore_fade * (above_sea_m < 0.0 ? underwater_damping : 1.0));
 }

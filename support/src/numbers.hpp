@@ -109,6 +109,12 @@ constexpr F max_number(F a, F b) {
   return b > a || a != a ? b : a;
 }
 
+/// Into [0, 1], passing NaN on.
+template <std::floating_point F>
+constexpr F unit_clamp(F value) {
+  return value < 0 ? F{0} : value > 1 ? F{1} : value;
+}
+
 template <std::floating_point F>
 constexpr F finite_or_zero(F value) {
   return std::isfinite(value) ? value : F{0};
