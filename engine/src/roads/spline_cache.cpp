@@ -1,0 +1,168 @@
+#include "roads/spline_cache.hpp"
+
+#include <algorithm>
+#include <span>
+
+namespace engine::roads {
+namespace {
+
+constexpr int search_steps = 16;
+constexpr int refinement_passes = 3;
+
+/// Sample loops run a few lanes past their end, to a multiple of four, which lets the compiler vectorise them whole.
+constexpr int lanes_for(int steps) { return (steps + 4) / 4 * 4; }
+
+float table_parameter(int entry) { return static_cast<float>(entry) / CurveCache::steps; }
+
+CurveCache measure(const CubicBezier& bezier) {
+  constexpr int lanes = lanes_for(CurveCache::steps);
+  std::array<float, lanes + 1> x{}, y{}, z{};
+  for (int entry = 0; entry < lanes; ++entry) {
+    x[entry] = bezier.coordinate(0, table_parameter(entry));
+    y[entry] = bezier.coordinate(1, table_parameter(entry));
+    z[entry] = bezier.coordinate(2, table_parameter(entry));
+  }
+  std::array<float, lanes> chords_m;
+  for (int step = 0; step < lanes; ++step) {
+    chords_m[step] =
+        std::sqrt(squared(x[step + 1] - x[step]) + squared(y[step + 1] - y[step]) + squared(z[step + 1] - z[step]));
+  }
+
+  CurveCache cache;
+  for (int step = 0; step < CurveCache::steps; ++step) {
+    cache.arc_lengths_m[step + 1] = cache.arc_lengths_m[step] + chords_m[step];
+  }
+  return cache;
+}
+
+/// How many of the ascending values satisfy `is_before`, by a bisection without branches to mispredict.
+template <class IsBefore>
+std::size_t count_before(std::span<const float> values, const IsBefore& is_before) {
+  std::size_t first = 0;
+  for (std::size_t count = values.size(); count > 1; count -= count / 2) {
+    first += is_before(values[first + count / 2]) ? count / 2 : 0;
+  }
+  return first + is_before(values[first]);
+}
+
+struct Candidate {
+  float t = 0.0f;
+  float distance_m2 = infinity<float>;
+};
+
+/// The first nearest of the evenly spaced parameters from `low` to `high`.
+Candidate nearest_sample(const CubicBezier& bezier, const glm::vec2& point, float low, float high) {
+  constexpr int lanes = lanes_for(search_steps);
+  const float step = (high - low) / search_steps;
+  std::array<float, lanes> parameters, distances_m2;
+  for (int index = 0; index < lanes; ++index) {
+    const float t = std::min(low + static_cast<float>(index) * step, 1.0f);
+    parameters[index] = t;
+    distances_m2[index] = squared(bezier.coordinate(0, t) - point.x) + squared(bezier.coordinate(2, t) - point.y);
+  }
+
+  // Squares sort as their bits do, so one integer holds both the distance and the tie-break.
+  std::uint64_t least = UINT64_MAX;
+#pragma GCC unroll 17
+  for (std::uint32_t index = 0; index <= search_steps; ++index) {
+    least = std::min(least, std::uint64_t{std::bit_cast<std::uint32_t>(distances_m2[index])} << 32 | index);
+  }
+  const auto nearest = static_cast<std::uint32_t>(least);
+  return {parameters[nearest], distances_m2[nearest]};
+}
+
+Candidate refined(const CubicBezier& bezier, const glm::vec2& point, Candidate best) {
+  float reach = 1.0f / search_steps;
+  for (int pass = 0; pass < refinement_passes; ++pass) {
+    const float low = std::max(0.0f, best.t - reach);
+    const float high = std::min(1.0f, best.t + reach);
+    const Candidate candidate = nearest_sample(bezier, point, low, high);
+    if (candidate.distance_m2 < best.distance_m2) best = candidate;
+    reach = (high - low) / search_steps;
+  }
+  return best;
+}
+
+}  // namespace
+
+float CurveCache::parameter_at(float arc_length_m) const {
+  const auto shorter = count_before(arc_lengths_m, [&](float length_m) { return length_m < arc_length_m; });
+  const int upper = std::clamp(static_cast<int>(shorter), 1, steps);
+  const float lower_m = arc_lengths_m[upper - 1], upper_m = arc_lengths_m[upper];
+  const float lower_t = table_parameter(upper - 1);
+  if (upper_m <= lower_m) return lower_t;
+  return lower_t + (table_parameter(upper) - lower_t) * ((arc_length_m - lower_m) / (upper_m - lower_m));
+}
+
+Result<SplineCache> SplineCache::build(SplineDefinition definition) {
+  QM_TRY(definition.validate());
+  const std::size_t curve_count = definition.curve_count();
+
+  SplineCache cache(std::move(definition));
+  cache.curves_.reserve(curve_count);
+  cache.curve_starts_m_.reserve(curve_count + 1);
+  cache.curve_starts_m_.push_back(0.0f);
+  for (std::size_t curve = 0; curve < curve_count; ++curve) {
+    const float length_m = cache.curves_.emplace_back(measure(cache.definition_.curve(curve))).length_m();
+    if (!std::isfinite(length_m) || length_m <= epsilon<float>) {
+      return failure("spline curve {} has invalid or zero length", curve);
+    }
+    cache.curve_starts_m_.push_back(cache.total_length_m() + length_m);
+    if (!std::isfinite(cache.total_length_m())) return failure("spline total length is not finite");
+  }
+  return cache;
+}
+
+float SplineCache::distance_on_spline(float distance_m) const {
+  if (definition_.closed) return std::isfinite(distance_m) ? euclidean_remainder(distance_m, total_length_m()) : 0.0f;
+  if (std::isnan(distance_m)) return std::signbit(distance_m) ? 0.0f : total_length_m();
+  return std::clamp(distance_m, 0.0f, total_length_m());
+}
+
+SplineCache::Place SplineCache::place_at(float distance_m) const {
+  const float along_m = distance_on_spline(distance_m);
+  const std::size_t started = count_before(curve_starts_m_, [&](float start_m) { return start_m <= along_m; });
+  const std::size_t curve = std::clamp<std::size_t>(started, 1, curves_.size()) - 1;
+  const float into_curve_m = std::clamp(along_m - curve_starts_m_[curve], 0.0f, curves_[curve].length_m());
+  return {curve, curves_[curve].parameter_at(into_curve_m), along_m};
+}
+
+float SplineCache::distance_at(std::size_t curve, float t) const {
+  const auto& lengths_m = curves_[curve].arc_lengths_m;
+  const float position = t * CurveCache::steps;
+  const auto entry = static_cast<int>(position);
+  const float step_m = lengths_m[std::min(entry + 1, CurveCache::steps)] - lengths_m[entry];
+  return curve_starts_m_[curve] + lengths_m[entry] + step_m * (position - static_cast<float>(entry));
+}
+
+SplineSample SplineCache::evaluate_distance(float distance_m) const {
+  const Place place = place_at(distance_m);
+  return evaluate_curve(definition_, place.curve, place.t, place.distance_m);
+}
+
+glm::vec3 SplineCache::position_at(float distance_m) const {
+  const Place place = place_at(distance_m);
+  return definition_.curve(place.curve).point(std::clamp(place.t, 0.0f, 1.0f));
+}
+
+SplineProjection SplineCache::nearest_point_xz(float x, float z) const {
+  const glm::vec2 point(x, z);
+  if (!is_finite(point)) return {evaluate_distance(0.0f), infinity<float>, 0.0f};
+
+  std::size_t nearest_curve = 0;
+  Candidate nearest;
+  tree_.search(point, [&](std::size_t curve) {
+    const Candidate candidate = nearest_sample(definition_.curve(curve), point, 0.0f, 1.0f);
+    if (std::pair(candidate.distance_m2, curve) < std::pair(nearest.distance_m2, nearest_curve)) {
+      nearest = candidate;
+      nearest_curve = curve;
+    }
+    return nearest.distance_m2;
+  });
+  nearest = refined(definition_.curve(nearest_curve), point, nearest);
+
+  const SplineSample sample = evaluate_curve(definition_, nearest_curve, nearest.t, distance_at(nearest_curve, nearest.t));
+  return {sample, std::sqrt(nearest.distance_m2), glm::dot(point - xz(sample.position), xz(sample.right))};
+}
+
+}  // namespace engine::roads

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "roads/curve_tree.hpp"
+#include "roads/spline.hpp"
+
+namespace engine::roads {
+
+/// The point of a spline that is nearest to a place, seen from above.
+struct SplineProjection {
+  SplineSample sample;
+  float horizontal_distance_m = 0.0f;
+  float lateral_offset_m = 0.0f;  ///< of the place, positive to the right
+};
+
+/// How far along one curve its evenly spaced parameters lie, measured over the chords between them.
+struct CurveCache {
+  static constexpr int steps = 30;
+
+  std::array<float, steps + 1> arc_lengths_m{};
+
+  float length_m() const { return arc_lengths_m.back(); }
+  float parameter_at(float arc_length_m) const;
+};
+
+/// A valid spline, made ready for questions in metres. They allocate nothing and may come from any thread.
+class SplineCache {
+ public:
+  static Result<SplineCache> build(SplineDefinition definition);
+
+  const SplineDefinition& definition() const { return definition_; }
+  float total_length_m() const { return curve_starts_m_.back(); }
+
+  /// A distance beyond the ends is clamped on an open spline and wraps around a closed one.
+  SplineSample evaluate_distance(float distance_m) const;
+
+  /// The position of `evaluate_distance`, without the cost of the axes.
+  glm::vec3 position_at(float distance_m) const;
+
+  /// Only the curve with the nearest coarse sample is refined, so near a knot the answer can be a little off.
+  SplineProjection nearest_point_xz(float x, float z) const;
+
+  /// False only when no point of the spline lies in the rectangle.
+  bool may_enter(const Rect& rect) const { return tree_.may_enter(rect); }
+
+ private:
+  struct Place {
+    std::size_t curve;
+    float t;
+    float distance_m;
+  };
+
+  explicit SplineCache(SplineDefinition definition) : definition_(std::move(definition)), tree_(definition_) {}
+
+  float distance_on_spline(float distance_m) const;
+  Place place_at(float distance_m) const;
+  float distance_at(std::size_t curve, float t) const;
+
+  SplineDefinition definition_;
+  CurveTree tree_;
+  std::vector<CurveCache> curves_;
+  std::vector<float> curve_starts_m_;  ///< ends with the total length
+};
+
+}  // namespace engine::roads
