@@ -75,7 +75,7 @@ float influence_of(const RoadDefinition& road) {
 }
 
 /// Heights count because the road's up axis leans wherever it climbs or rolls.
-float solid_reach_of(const RoadDefinition& road) {
+float overhang_of(const RoadDefinition& road) {
   float highest_m = 0.0f;
   for (const RoadProfileKey& key : road.profile) {
     for (const RoadProfileSurface& surface : key.surfaces) {
@@ -88,7 +88,7 @@ float solid_reach_of(const RoadDefinition& road) {
       thickest_wall_m = std::max(thickest_wall_m, walled->wall_thickness_m);
     }
   }
-  return road.half_width_m() + highest_m + thickest_wall_m;
+  return highest_m + thickest_wall_m + culling_slack_m;
 }
 
 }  // namespace
@@ -100,7 +100,8 @@ Result<CompiledRoad> CompiledRoad::compile(RoadDefinition definition) {
   CompiledRoad road{std::move(definition), std::move(spline)};
   QM_TRY(check_against_length(road));
   road.influence_m = influence_of(road.definition);
-  road.solid_reach_m = solid_reach_of(road.definition);
+  road.half_width_m = road.definition.half_width_m();
+  road.overhang_m = overhang_of(road.definition);
   road.surface_end_m = road.length_m();
   return road;
 }

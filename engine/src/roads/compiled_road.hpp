@@ -8,6 +8,9 @@
 
 namespace engine::roads {
 
+/// Keeps rounding from culling a road that only just reaches a query.
+inline constexpr float culling_slack_m = 0.1f;
+
 /// A road cut across at one distance.
 struct RoadStation {
   SplineSample sample;
@@ -26,7 +29,8 @@ struct CompiledRoad {
   RoadDefinition definition;
   SplineCache spline;
   float influence_m = 0.0f;      ///< how far from the spline it can shape the ground
-  float solid_reach_m = 0.0f;    ///< how far from the spline its surfaces and walls can lie
+  float half_width_m = 0.0f;
+  float overhang_m = 0.0f;       ///< how far anything solid can lie from the line of a cross-section, seen from above
   float surface_start_m = 0.0f;  ///< before this and after `surface_end_m` a junction lays the surface
   float surface_end_m = 0.0f;
 

@@ -13,9 +13,6 @@ namespace {
 
 constexpr float largest_connector_span_m = 1.0f;
 
-/// Keeps rounding from culling a road whose influence just reaches a point.
-constexpr float culling_slack_m = 0.1f;
-
 struct PlacedLane {
   const CompiledRoad* road;
   const RoadLane* lane;
