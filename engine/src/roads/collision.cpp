@@ -188,8 +188,8 @@ void append_junction(const Faces& faces, const CompiledJunction& junction) {
 }  // namespace
 
 [[gnu::flatten]] void road_collision_triangles_in_aabb_impl(const RoadNetwork& network, const Rect& rect,
-                                           const planet::PlanetLocalFrame& frame,
-                                           std::vector<RoadCollisionTriangle>& triangles) {
+                                                            const planet::PlanetLocalFrame& frame,
+                                                            std::vector<RoadCollisionTriangle>& triangles) {
   if (!is_proper(rect)) return;
   thread_local std::vector<std::uint32_t> scratch;
   const Faces faces{rect, triangles};

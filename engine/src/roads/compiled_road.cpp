@@ -15,7 +15,8 @@ std::optional<float> first_misfit_m(const CompiledRoad& road, const Strip& strip
   const bool varies = road.definition.profile.size() > 1 || strip.offsets.size() > 1;
   const auto steps = varies ? saturating_cast<std::uint32_t>(std::ceil(span_m * fit_checks_per_m)) : 0;
   for (std::uint64_t step = 0; step <= steps; ++step) {
-    const float distance_m = strip.start_m + span_m * static_cast<float>(step) / static_cast<float>(std::max(steps, 1u));
+    const float distance_m =
+        strip.start_m + span_m * static_cast<float>(step) / static_cast<float>(std::max(steps, 1u));
     if (!(road.section_at(distance_m).*fits)(strip)) return distance_m;
   }
   return std::nullopt;

@@ -28,7 +28,7 @@ struct RoadStation {
 struct CompiledRoad {
   RoadDefinition definition;
   SplineCache spline;
-  float influence_m = 0.0f;      ///< how far from the spline it can shape the ground
+  float influence_m = 0.0f;  ///< how far from the spline it can shape the ground
   float half_width_m = 0.0f;
   float overhang_m = 0.0f;       ///< how far anything solid can lie from the line of a cross-section, seen from above
   float surface_start_m = 0.0f;  ///< before this and after `surface_end_m` a junction lays the surface

@@ -26,10 +26,11 @@ void append_chain(std::vector<glm::vec3>& hull, Iterator first, Iterator last) {
 }  // namespace
 
 std::vector<glm::vec3> convex_hull_xz(std::vector<glm::vec3> points) {
-  std::ranges::stable_sort(points, {}, [](const glm::vec3& point) {
-    return std::pair(total_order_key(point.x), total_order_key(point.z));
-  });
-  const auto coincide = [](const glm::vec3& a, const glm::vec3& b) { return length_squared(xz(b - a)) <= same_point_m2; };
+  std::ranges::stable_sort(
+      points, {}, [](const glm::vec3& point) { return std::pair(total_order_key(point.x), total_order_key(point.z)); });
+  const auto coincide = [](const glm::vec3& a, const glm::vec3& b) {
+    return length_squared(xz(b - a)) <= same_point_m2;
+  };
   points.erase(std::unique(points.begin(), points.end(), coincide), points.end());
   if (points.size() < 3) return points;
 

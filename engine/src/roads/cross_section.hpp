@@ -35,7 +35,9 @@ class CrossSection {
   float right_m() const { return profile_surface(surface_count() - 1).right_m; }
   float half_width_m() const { return std::max(std::abs(left_m()), std::abs(right_m())); }
   float blend_width_m() const { return keys_.value_of(&RoadProfileKey::blend_width_m); }
-  std::uint8_t road_class() const { return (keys_.upper->distance_m <= distance_m_ ? keys_.upper : keys_.lower)->road_class; }
+  std::uint8_t road_class() const {
+    return (keys_.upper->distance_m <= distance_m_ ? keys_.upper : keys_.lower)->road_class;
+  }
 
   /// The leftmost surface that holds the offset, edges included.
   std::optional<RoadProfileSurface> surface_under(float offset_m) const;

@@ -101,7 +101,8 @@ Result<CompiledJunction> pave(std::string_view node_id, std::span<const Junction
     const CompiledRoad& road = roads[end.road];
     const RoadStation trimmed = road.station_at(end.at_start ? road.surface_start_m : road.surface_end_m);
     const RoadStation at_node = end_station(road, end.at_start);
-    corners.insert(corners.end(), {trimmed.left_edge(), trimmed.right_edge(), at_node.left_edge(), at_node.right_edge()});
+    corners.insert(corners.end(),
+                   {trimmed.left_edge(), trimmed.right_edge(), at_node.left_edge(), at_node.right_edge()});
 
     junction.road_ids.push_back(road.definition.id);
     junction.centre += at_node.point(0.0f);

@@ -28,7 +28,8 @@ using LanesById = std::map<std::string_view, PlacedLane>;
 Result<> check_connector(const RoadLaneConnector& connector, const LanesById& lanes) {
   const std::string name = text::quoted(connector.id);
   const PlacedLane* source = find_value(lanes, connector.from_lane);
-  if (!source) return failure("lane connector {} references missing source {}", name, text::quoted(connector.from_lane));
+  if (!source)
+    return failure("lane connector {} references missing source {}", name, text::quoted(connector.from_lane));
   const PlacedLane* destination = find_value(lanes, connector.to_lane);
   if (!destination) {
     return failure("lane connector {} references missing destination {}", name, text::quoted(connector.to_lane));
@@ -51,7 +52,8 @@ Result<> check_batch(std::span<const CompiledRoad> roads) {
   LanesById lanes;
   for (const CompiledRoad& road : roads) {
     for (const RoadLane& lane : road.definition.metadata.lanes) {
-      if (!lanes.try_emplace(lane.id, &road, &lane).second) return failure("duplicate lane id {}", text::quoted(lane.id));
+      if (!lanes.try_emplace(lane.id, &road, &lane).second)
+        return failure("duplicate lane id {}", text::quoted(lane.id));
     }
   }
 
@@ -134,7 +136,8 @@ std::optional<RoadSurfaceSample> RoadNetwork::strongest_surface(const glm::vec2&
     if (!road.spline.may_enter(Rect::around(point, road.influence_m + culling_slack_m))) continue;
     const auto sample = surface_sample(index, road, road.spline.nearest_point_xz(point.x, point.y));
     if (!sample || !prevails(sample->blend_weight)) continue;
-    if (structures == Structures::Included || std::holds_alternative<AtGrade>(sample->structure_kind)) strongest = sample;
+    if (structures == Structures::Included || std::holds_alternative<AtGrade>(sample->structure_kind))
+      strongest = sample;
   }
   for (const std::uint32_t index : junction_index_.at(point)) {
     const CompiledJunction& junction = junctions_[index];
@@ -155,7 +158,8 @@ float RoadNetwork::shape_terrain_height(float terrain_height_m, float x, float z
   const auto surface = strongest_surface({x, z}, Structures::Ignored);
   if (!surface) return terrain_height_m;
 
-  const float target_m = std::clamp(surface->height_m, terrain_height_m - deepest_cut_m, terrain_height_m + highest_fill_m);
+  const float target_m =
+      std::clamp(surface->height_m, terrain_height_m - deepest_cut_m, terrain_height_m + highest_fill_m);
   return terrain_height_m + surface->blend_weight * (target_m - terrain_height_m);
 }
 

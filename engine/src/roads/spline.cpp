@@ -39,9 +39,11 @@ Result<> SplineDefinition::validate() const {
   const float on_curve = std::clamp(t, 0.0f, 1.0f);
 
   const glm::vec3 derivative = bezier.derivative(on_curve);
-  const glm::vec3 tangent = glm::normalize(gives_direction(derivative) ? derivative : chord_direction(bezier, on_curve));
+  const glm::vec3 tangent =
+      glm::normalize(gives_direction(derivative) ? derivative : chord_direction(bezier, on_curve));
   const glm::vec3 right = try_normalize(glm::vec3(tangent.z, 0.0f, -tangent.x)).value_or(glm::vec3(1.0f, 0.0f, 0.0f));
-  SplineSample sample{bezier.point(on_curve), tangent, right, normalize_or_zero(glm::cross(tangent, right)), distance_m};
+  SplineSample sample{bezier.point(on_curve), tangent, right, normalize_or_zero(glm::cross(tangent, right)),
+                      distance_m};
 
   const float start_roll_rad = spline.knots[curve].roll_rad;
   const float roll_rad = start_roll_rad + (spline.end_knot(curve).roll_rad - start_roll_rad) * t;

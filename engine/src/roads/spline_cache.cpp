@@ -161,7 +161,8 @@ SplineProjection SplineCache::nearest_point_xz(float x, float z) const {
   });
   nearest = refined(definition_.curve(nearest_curve), point, nearest);
 
-  const SplineSample sample = evaluate_curve(definition_, nearest_curve, nearest.t, distance_at(nearest_curve, nearest.t));
+  const SplineSample sample =
+      evaluate_curve(definition_, nearest_curve, nearest.t, distance_at(nearest_curve, nearest.t));
   return {sample, std::sqrt(nearest.distance_m2), glm::dot(point - xz(sample.position), xz(sample.right))};
 }
 

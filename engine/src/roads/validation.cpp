@@ -210,7 +210,8 @@ Result<> RoadDefinition::validate() const {
   QM_TRY(validate_metadata(metadata, profile));
   QM_TRY(validate_connectors(connectors));
   QM_TRY(validate_restrictions(metadata.restrictions));
-  for (std::size_t index = 0; index < markings.size(); ++index) QM_TRY(validate_marking(markings[index], index, profile));
+  for (std::size_t index = 0; index < markings.size(); ++index)
+    QM_TRY(validate_marking(markings[index], index, profile));
   return {};
 }
 

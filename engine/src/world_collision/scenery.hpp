@@ -19,7 +19,8 @@ class WorldObjectCollisionIndex {
 
   /// The numbers of the objects that reach into a cell within `radius` of the point, ascending. The answer may lie in
   /// `scratch`.
-  std::span<const std::uint32_t> query(const glm::vec2& point, float radius, std::vector<std::uint32_t>& scratch) const {
+  std::span<const std::uint32_t> query(const glm::vec2& point, float radius,
+                                       std::vector<std::uint32_t>& scratch) const {
     return cells_.aabb(Rect::around(point, radius), scratch);
   }
 

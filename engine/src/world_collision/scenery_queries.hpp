@@ -13,7 +13,8 @@ void collision_triangles_in_aabb(const WorldObjectContext& context, const Aabb& 
                                  std::vector<CollisionTriangle>& triangles);
 
 /// The nearest object straight below the origin.
-std::optional<StaticRayHit> raycast_down(const WorldObjectContext& context, const glm::vec3& origin, float max_distance);
+std::optional<StaticRayHit> raycast_down(const WorldObjectContext& context, const glm::vec3& origin,
+                                         float max_distance);
 
 /// The centre of an upright capsule that has moved to `position`, once it has been pushed out of the objects.
 glm::vec3 resolve_character_position(const WorldObjectContext& context, const glm::vec3& from,

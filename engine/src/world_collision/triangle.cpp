@@ -26,7 +26,8 @@ std::optional<float> object_height_at(const CollisionTriangle& triangle, const g
 
   const float b_share = (ac.z * offset.x - ac.x * offset.z) / determinant;
   const float c_share = (ab.x * offset.z - ab.z * offset.x) / determinant;
-  const bool is_inside = b_share >= -edge_tolerance && c_share >= -edge_tolerance && b_share + c_share <= 1 + edge_tolerance;
+  const bool is_inside =
+      b_share >= -edge_tolerance && c_share >= -edge_tolerance && b_share + c_share <= 1 + edge_tolerance;
   if (!is_inside) return std::nullopt;
   return triangle.a.y + b_share * ab.y + c_share * ac.y;
 }

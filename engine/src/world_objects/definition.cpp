@@ -27,7 +27,8 @@ constexpr auto schema_of(schema::Of<WorldObjectManifest>) {
 }  // namespace
 
 Result<WorldObjectDefinition> WorldObjectDefinition::load(const WorldObjectSource& source) {
-  WorldObjectManifest manifest = QM_TRY(with_context("object.json", json::read<WorldObjectManifest>(source.description)));
+  WorldObjectManifest manifest =
+      QM_TRY(with_context("object.json", json::read<WorldObjectManifest>(source.description)));
   if (!manifest.id.contains(':')) return failure("id must be namespaced text");
   if (manifest.model != "model.glb") return failure("built-in model path must be model.glb");
 
