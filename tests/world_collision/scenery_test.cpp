@@ -83,7 +83,7 @@ TEST(Scenery, CullingLosesNoTriangleOfABaseOrARegion) {
       }
     }
     collision_triangles_in_aabb(context, box, found);
-    ASSERT_EQ(found, expected);
+    ASSERT_TRUE(found == expected) << "query " << query;
     found_in_all += found.size();
   }
   EXPECT_GT(found_in_all, 1'000u);

@@ -5,10 +5,6 @@
 namespace engine::world_collision {
 namespace {
 
-/// Culling in an object's own axes rounds differently from placing its vertices, so it leaves this much room.
-constexpr float culling_slack_m = 0.05f;
-constexpr float culling_slack_share = 1e-5f;
-
 ObjectSolid solid_of(const world_objects::WorldObjectMesh& mesh) {
   ObjectSolid solid;
   Aabb whole;
@@ -53,15 +49,13 @@ PlacedObject::PlacedObject(const ObjectSolid& solid, const world_objects::WorldO
 }
 
 Aabb PlacedObject::bounds() const {
-  const glm::vec3 centre = place(solid_->extent.centre);
-  const glm::vec3 half_size = solid_->extent.scaled_by(scale_).turned_half_size(glm::mat3_cast(rotation_));
-  return Aabb{centre - half_size, centre + half_size}.grown_by(culling_slack_m);
+  const auto [centre, half_size] = solid_->extent.placed(transform(), position_);
+  return {centre - half_size, centre + half_size};
 }
 
-Extent PlacedObject::in_own_axes(const Extent& area) const {
-  const glm::mat3 turn_back = glm::mat3_cast(glm::conjugate(rotation_));
-  const float slack_m = culling_slack_m + culling_slack_share * glm::length(area.half_size);
-  return {turn_back * (area.centre - position_), area.turned_half_size(turn_back) + slack_m};
+glm::mat3 PlacedObject::transform() const {
+  const glm::mat3 turn = glm::mat3_cast(rotation_);
+  return {turn[0] * scale_.x, turn[1] * scale_.y, turn[2] * scale_.z};
 }
 
 }  // namespace engine::world_collision

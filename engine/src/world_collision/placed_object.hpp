@@ -17,12 +17,11 @@ struct Extent {
 
   static Extent of(const Aabb& box) { return {box.min * 0.5f + box.max * 0.5f, box.max * 0.5f - box.min * 0.5f}; }
 
-  /// Half the size of the box that holds this one after it has been turned.
-  glm::vec3 turned_half_size(const glm::mat3& turn) const {
-    return glm::abs(turn[0]) * half_size.x + glm::abs(turn[1]) * half_size.y + glm::abs(turn[2]) * half_size.z;
+  /// The box that holds this one once it has been transformed and then moved.
+  Extent placed(const glm::mat3& transform, const glm::vec3& offset) const {
+    return {transform * centre + offset, glm::abs(transform[0]) * half_size.x + glm::abs(transform[1]) * half_size.y +
+                                             glm::abs(transform[2]) * half_size.z};
   }
-
-  Extent scaled_by(const glm::vec3& scale) const { return {centre * scale, half_size * glm::abs(scale)}; }
 
   bool misses(const Extent& other) const {
     return glm::any(glm::greaterThan(glm::abs(centre - other.centre), half_size + other.half_size));
@@ -54,21 +53,16 @@ class PlacedObject {
   /// A box that holds all of it.
   Aabb bounds() const;
 
-  /// Calls `visit(a, b, c)` in mesh order for every triangle that overlaps the area, and for a few that come close.
-  template <class Visit>
-  void for_each_triangle_near(const Extent& area, const Visit& visit) const {
-    const Extent own_area = in_own_axes(area);
-    if (solid_->extent.scaled_by(scale_).misses(own_area)) return;
-    for (const auto& [extent, corners] : solid_->faces) {
-      if (!extent.scaled_by(scale_).misses(own_area)) visit(place(corners[0]), place(corners[1]), place(corners[2]));
-    }
-  }
+  const ObjectSolid& solid() const { return *solid_; }
+
+  /// Where a vertex of the mesh lies.
+  glm::vec3 place(const glm::vec3& vertex) const { return rotation_ * (vertex * scale_) + position_; }
+
+  /// The scale and the turn of `place` in one. It rounds differently, so it serves for bounds only.
+  glm::mat3 transform() const;
 
  private:
   PlacedObject(const ObjectSolid& solid, const world_objects::WorldObjectInstance& instance);
-
-  glm::vec3 place(const glm::vec3& vertex) const { return rotation_ * (vertex * scale_) + position_; }
-  Extent in_own_axes(const Extent& area) const;
 
   const ObjectSolid* solid_;
   glm::vec3 position_;

@@ -18,7 +18,8 @@ AnchoredScenery AnchoredScenery::at(const planet::PlanetFixedPosition& position,
   for (const world_objects::WorldObjectInstance& instance : instances) {
     if (const auto placed = PlacedObject::resolve(instance)) {
       scenery.objects.push_back(*placed);
-      scenery.bounds.enclose(placed->bounds());
+      const Aabb bounds = placed->bounds();
+      scenery.radius_m = std::max(scenery.radius_m, glm::length(glm::max(glm::abs(bounds.min), glm::abs(bounds.max))));
     }
   }
   return scenery;

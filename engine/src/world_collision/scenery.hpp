@@ -36,7 +36,7 @@ class WorldObjectCollisionIndex {
 struct AnchoredScenery {
   planet::PlanetLocalFrame frame;
   std::vector<PlacedObject> objects;
-  Aabb bounds;
+  float radius_m = 0.0f;  ///< of a sphere about the origin that holds them all
 
   /// Empty when the position has no frame.
   static AnchoredScenery at(const planet::PlanetFixedPosition& position,

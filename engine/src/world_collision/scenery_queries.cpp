@@ -11,41 +11,49 @@ using planet::PlanetLocalFrame;
 /// The triangles that a ray or a capsule is tested against come from a box this much larger than it is.
 constexpr float gathering_margin_m = 0.01f;
 
+/// Bounds round differently from the vertices that they hold, so culling by them leaves this much room.
+constexpr float culling_slack_m = 0.05f;
+
 /// One box, and the list that takes what it finds.
 struct Gathering {
   const Aabb& box;
   std::vector<CollisionTriangle>& triangles;
-  Extent extent = Extent::of(box);
+  Extent area = Extent::of(box.grown_by(culling_slack_m));
+  glm::vec2 centre = xz(box).centre();
   float radius_m = xz(box).half_diagonal();
 
-  /// `area` is the box in the frame of the object's owner, and `to_query` leads out of that frame.
+  /// `to_query` takes points out of the frame of the object's owner, and `turn` does the same for directions.
   template <class ToQuery>
-  void add(const PlacedObject& object, const Extent& area, const ToQuery& to_query) const {
-    if (glm::distance(xz(to_query(object.position())), xz(extent.centre)) > object.reach_m() + radius_m) return;
-    object.for_each_triangle_near(area, [&](const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
-      const CollisionTriangle triangle{to_query(a), to_query(b), to_query(c), CollisionSurface::WorldObject};
+  void add(const PlacedObject& object, const glm::mat3& turn, const ToQuery& to_query) const {
+    const glm::vec3 anchor = to_query(object.position());
+    if (glm::distance(xz(anchor), centre) > object.reach_m() + radius_m) return;
+    const glm::mat3 transform = turn * object.transform();
+    if (object.solid().extent.placed(transform, anchor).misses(area)) return;
+
+    for (const auto& [extent, corners] : object.solid().faces) {
+      if (extent.placed(transform, anchor).misses(area)) continue;
+      const CollisionTriangle triangle{to_query(object.place(corners[0])), to_query(object.place(corners[1])),
+                                       to_query(object.place(corners[2])), CollisionSurface::WorldObject};
       if (triangle.bounds().overlaps(box)) triangles.push_back(triangle);
-    });
+    }
   }
 
   void add(const AnchoredScenery& base, const PlanetLocalFrame& frame) const {
-    if (base.objects.empty()) return;
-    const glm::vec3 centre = base.frame.fixed_to_local_f32(frame.local_f32_to_fixed(extent.centre));
-    if (Extent::of(base.bounds).misses({centre, glm::vec3(glm::length(extent.half_size))})) return;
+    const glm::vec3 origin = frame.fixed_to_local_f32(base.frame.origin);
+    if (area.misses({origin, glm::vec3(base.radius_m)})) return;
 
-    const glm::dmat3 base_axes(base.frame.east, base.frame.up, base.frame.north);
-    const glm::mat3 turn(glm::transpose(base_axes) * glm::dmat3(frame.east, frame.up, frame.north));
-    const Extent area{centre, extent.turned_half_size(turn)};
+    const glm::dmat3 query_axes(frame.east, frame.up, frame.north);
+    const glm::mat3 turn(glm::transpose(query_axes) * glm::dmat3(base.frame.east, base.frame.up, base.frame.north));
     const auto to_query = [&](const glm::vec3& point) {
       return frame.fixed_to_local_f32(base.frame.local_f32_to_fixed(point));
     };
-    for (const PlacedObject& object : base.objects) add(object, area, to_query);
+    for (const PlacedObject& object : base.objects) add(object, turn, to_query);
   }
 
   void add(const WorldObjectCollisionIndex& region) const {
     thread_local std::vector<std::uint32_t> scratch;
-    for (const std::uint32_t number : region.query(xz(extent.centre), radius_m, scratch)) {
-      add(region.object(number), extent, std::identity());
+    for (const std::uint32_t number : region.query(centre, radius_m, scratch)) {
+      add(region.object(number), glm::mat3(1.0f), std::identity());
     }
   }
 };
