@@ -7,7 +7,7 @@
 // What the program that makes the canonical planet and the server that embeds it agree on.
 namespace planetgen {
 
-inline constexpr std::uint64_t canonical_planet_seed = 7;
+inline constexpr std::uint64_t canonical_planet_seed = 13;
 inline constexpr std::uint32_t canonical_grid_width = 1024;
 
 /// The planet is made from its seed alone, so its source is just the name of its recipe.

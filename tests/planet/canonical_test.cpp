@@ -23,9 +23,9 @@ std::vector<glm::dvec3> spiral(int count) {
 TEST(CanonicalPlanet, IsTheOneThatSavesKnow) {
   EXPECT_EQ(canonical_archive_bytes().size(), 155'190'681u);
   EXPECT_EQ(to_hex(canonical_planet_identity().archive_digest),
-            "c3ec4450dcfcd66b80b7102809f66e5c047e3a4f50fb416f1ac49ff4e2537f9a");
+            "b4ffc5a1915baa19c219da89555e579aee4eb23584d67d755b1276e3d42b58be");
   EXPECT_EQ(to_hex(canonical_planet_identity().fingerprint),
-            "81528c62eb29616acf09103791f3c3dae43a635f14d5a2b6d476ab4bfe0f43da");
+            "8ea674aa7109e4aefa922f6bde9f7293e6c0f4fb2d654d77b5e3f24eee9bfbc0");
 }
 
 TEST(CanonicalPlanet, HasLandSeaLakesAndEveryBiome) {

@@ -7,8 +7,8 @@ namespace {
 
 constexpr double lapse_c_per_m = 0.006;
 
-constexpr Noise warm_spells{seed_for("temperature"), 4.0, 4};
-constexpr Noise wet_spells{seed_for("precipitation"), 7.0, 4};
+constexpr Noise warm_spells{seed_for("temperature"), 4.0, 6, 0.6};
+constexpr Noise wet_spells{seed_for("precipitation"), 6.0, 6, 0.6};
 constexpr Noise belt_waves{seed_for("climate belts"), 3.0, 3};
 
 /// The climate at sea on one parallel.
@@ -70,7 +70,7 @@ Climate make_climate(const Terrain& terrain) {
   };
   const auto precipitation_m = [&](Cell cell) {
     const double carried = glm::mix(easterly_rain[cell], westerly_rain[cell], zone[cell].westerly_share);
-    return zone[cell].precipitation_m * (0.1 + 0.9 * carried) * (1.0 + 0.7 * wet_spells(direction_of(cell)));
+    return zone[cell].precipitation_m * (0.1 + 0.9 * carried) * (1.0 + 0.9 * wet_spells(direction_of(cell)));
   };
   return {map_cells(temperature_c), map_cells(precipitation_m)};
 }

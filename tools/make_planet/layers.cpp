@@ -16,11 +16,11 @@ Biome biome_of(const World& world, Cell cell) {
   const double thirst_m = 0.3 + 0.028 * std::max(temperature_c, 0.0);
   if (world.waters.lake_id[cell] != 0) return Biome::Lake;
   if (world.waters.ground_m[cell] <= 0.0) return Biome::Ocean;
-  if (temperature_c < -12.0) return Biome::Ice;
-  if (world.waters.ground_m[cell] > 2'300.0) return Biome::Alpine;
-  if (temperature_c < -2.5) return Biome::Tundra;
+  if (temperature_c < -14.0) return Biome::Ice;
+  if (world.waters.ground_m[cell] > 1'700.0) return Biome::Alpine;
+  if (temperature_c < 0.0) return Biome::Tundra;
   if (rain_m < 0.55 * thirst_m) return Biome::Desert;
-  if (temperature_c < 7.0) return Biome::Taiga;
+  if (temperature_c < 9.0) return Biome::Taiga;
   if (rain_m < thirst_m) return Biome::Grassland;
   if (temperature_c < 19.0) return Biome::TemperateForest;
   return rain_m < 1.7 ? Biome::SeasonalForest : Biome::Rainforest;
@@ -53,7 +53,7 @@ planetgen::LayerValues layers_of(const World& world, Cell cell) {
   const Waters& waters = world.waters;
   const double mountains = world.terrain.mountains[cell];
   const double roughness =
-      std::max(smooth_ramp(0.1, 0.6, mountains), 0.35 * smooth_ramp(0.1, 0.6, hill_country(direction_of(cell))));
+      std::max(smooth_ramp(0.1, 0.5, mountains), 0.35 * smooth_ramp(0.1, 0.6, hill_country(direction_of(cell))));
 
   const std::pair<LayerQuantity, double> quantities[] = {
       {Elevation, waters.ground_m[cell]},

@@ -14,10 +14,10 @@ constexpr float major_river_flow_m3_s = 1'000.0f;
 
 constexpr planetgen::FineReliefSpec fine_relief{
     .seed = seed_for("fine relief"),
-    .bands = {{{.wavelength_m = 12'000.0f, .amplitude_m = 240.0f, .octaves = 3, .gain = 0.45f},
-               {.wavelength_m = 2'400.0f, .amplitude_m = 100.0f, .octaves = 3, .gain = 0.45f},
-               {.wavelength_m = 480.0f, .amplitude_m = 28.0f, .octaves = 3, .gain = 0.45f}}},
-    .max_amplitude_m = 420.0f,
+    .bands = {{{.wavelength_m = 12'000.0f, .amplitude_m = 220.0f, .octaves = 3, .gain = 0.45f},
+               {.wavelength_m = 2'400.0f, .amplitude_m = 70.0f, .octaves = 3, .gain = 0.45f},
+               {.wavelength_m = 480.0f, .amplitude_m = 46.0f, .octaves = 3, .gain = 0.45f}}},
+    .max_amplitude_m = 560.0f,
 };
 
 Result<Bytes> make_archive() {

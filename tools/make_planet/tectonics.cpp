@@ -14,7 +14,7 @@ constexpr double fastest_plate_mm_a_year = 90.0;
 
 // How far a plate's influence reaches beyond its edge, as a loss of alignment with its centre.
 constexpr double shelf_reach = 0.22;
-constexpr double belt_reach = 0.075;
+constexpr double belt_reach = 0.065;
 
 using PlateValues = std::array<double, plate_count>;
 
@@ -89,8 +89,8 @@ Crust crust_at(const glm::dvec3& point, const std::vector<PlateRecord>& plates) 
       if (belt[other] == 0.0) continue;
       const double contact = 4.0 * belt[plate.id] * belt[other];
       const double speed = closing_speed(plate, plates[other]);
-      crust.collision += contact * ramp(-0.25, 0.7, speed);
-      crust.rifting += contact * ramp(-0.25, -1.0, speed);
+      crust.collision += contact * ramp(-0.3, 0.5, speed);
+      crust.rifting += contact * ramp(-0.3, -1.0, speed);
     }
   }
   crust.collision = std::min(crust.collision, 1.0);

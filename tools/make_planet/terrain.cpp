@@ -17,21 +17,21 @@ constexpr Noise uplands{seed_for("uplands"), 11.0, 5, 0.55};
 
 /// How high the crust floats. Collisions lift island arcs out of the ocean, and rifts open straits.
 double buoyancy(const glm::dvec3& direction, const Crust& crust) {
-  return 0.46 * crust.continental + continents(direction) + crust.collision * (0.1 + 0.3 * archipelagos(direction)) -
+  return 0.46 * crust.continental + continents(direction) + crust.collision * (0.16 + 0.3 * archipelagos(direction)) -
          0.2 * crust.rifting * crust.continental;
 }
 
 double mountains_at(const glm::dvec3& direction, const Crust& crust, double freeboard) {
-  const double young = crust.collision * (0.8 + 0.5 * massifs(direction));
-  const double worn = 0.42 * smooth_ramp(0.15, 0.55, old_ranges(direction));
-  return std::min(std::max(young, worn), 1.0) * smooth_ramp(-0.02, 0.14, freeboard);
+  const double young = crust.collision * (0.95 + 0.4 * massifs(direction));
+  const double worn = 0.55 * smooth_ramp(0.15, 0.55, old_ranges(direction));
+  return std::min(std::max(young, worn), 1.0) * smooth_ramp(-0.03, 0.1, freeboard);
 }
 
 double land_elevation_m(const glm::dvec3& direction, double freeboard, double mountains) {
   const double coast_m = 2.0 + 110.0 * ramp(0.0, 0.05, freeboard);
   const double interior_m = ramp(0.0, 0.5, freeboard) * std::max(620.0 + 700.0 * uplands(direction), 0.0);
   const double crest = squared(1.0 - std::min(1.6 * std::abs(crests(direction)), 1.0));
-  return coast_m + interior_m + highest_range_m * squared(mountains) * (0.3 + 0.7 * crest);
+  return coast_m + interior_m + highest_range_m * squared(mountains) * (0.45 + 0.55 * crest);
 }
 
 double sea_floor_m(const glm::dvec3& direction, double freeboard, const Crust& crust) {
