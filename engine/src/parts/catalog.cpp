@@ -6,16 +6,11 @@
 #include "parts/package/builtin.hpp"
 #include "parts/package/decode.hpp"
 #include "parts/validation.hpp"
+#include "support/fnv.hpp"
 #include "support/snake_case.hpp"
 
 namespace engine::parts {
 namespace {
-
-std::uint64_t fnv1a(std::string_view text) {
-  std::uint64_t hash = 0xCBF29CE484222325;
-  for (const std::uint8_t byte : bytes_of(text)) hash = (hash ^ byte) * 0x100000001B3;
-  return hash;
-}
 
 Result<BlockKind> install(PartCatalog& catalog, ByteView archive) {
   const PackageMembers members = QM_TRY(read_archive(archive));

@@ -1,0 +1,140 @@
+#include "worldgen/bases/clear_ground.hpp"
+
+#include <algorithm>
+
+#include "planet/sampling.hpp"
+#include "world_collision/terrain.hpp"
+#include "worldgen/ground.hpp"
+#include "worldgen/region/region.hpp"
+
+namespace engine::worldgen {
+namespace {
+
+using world_collision::PlacedObject;
+
+constexpr std::size_t most_build_frames = 8;
+constexpr float grid_cell_m = 0.5f;
+constexpr float player_half_side_m = 0.35f;
+constexpr float walkway_m = 1.5f;
+
+constexpr float search_step_m = 2.0f;
+constexpr int rough_survey_steps = 4;
+
+/// A spot is worth walking this far to avoid a metre of unevenness, or to avoid water.
+constexpr float metres_per_unevenness_m = 30.0f;
+constexpr float metres_per_wet_spot = 1'000.0f;
+
+/// Rays start this far above the base, and go as far below it.
+constexpr float survey_height_m = 500.0f;
+
+CompiledPlanetRegion region_around(const planet::PlanetFixedPosition& position, const PlanetInhabitedRegistry& world) {
+  const planet::GeodeticCoord place = must(position.to_geodetic(), "a base has a place");
+  const auto tile = must(planet::PlanetTileId::from_geodetic(place, region_tile_level), "a base lies in a tile");
+  return must(CompiledPlanetRegion::compile(tile, region_detail_radius_m, world), "the region of a base compiles");
+}
+
+/// Half the side of a square that holds the workspace, whichever way it is laid.
+float half_side_of(const WorkspaceBounds& workspace) {
+  const glm::ivec2 cells = glm::max(glm::abs(xz(workspace.min_cells)), glm::abs(xz(workspace.max_cells)));
+  return (static_cast<float>(std::max(cells.x, cells.y)) + 0.5f) * grid_cell_m;
+}
+
+/// Hands out squares of open ground around a base, in the frame of its region.
+class Surveyor {
+ public:
+  Surveyor(const BaseDefinition& base, const PlanetInhabitedRegistry& world)
+      : region_(region_around(base.position, world)), origin_(region_.frame.fixed_to_local_f32(base.position)) {
+    for (const PlanetRegionObject& object : region_.objects) {
+      if (const auto placed = PlacedObject::resolve(object.instance)) taken_.push_back(xz(placed->bounds()));
+    }
+    const auto yard = world_collision::AnchoredScenery::at(base.position, base.objects);
+    for (const PlacedObject& object : yard.objects) {
+      const glm::vec3 position = region_.frame.fixed_to_local_f32(yard.frame.local_f32_to_fixed(object.position()));
+      taken_.push_back(Rect::around(xz(position), object.reach_m()));
+    }
+  }
+
+  const glm::vec3& origin() const { return origin_; }
+  planet::PlanetFixedPosition fixed(const glm::vec3& point) const { return region_.frame.local_f32_to_fixed(point); }
+
+  /// The middles of the open squares of a size, those that are level, dry and near to `wanted` first.
+  std::vector<glm::vec2> rank_spots(float half_side_m, const glm::vec3& wanted) const {
+    std::vector<std::pair<float, glm::vec2>> costs;
+    CellRange::covering(Rect::around({}, clear_ground_reach_m), search_step_m).for_each([&](const glm::ivec2& step) {
+      const glm::vec2 offset = glm::vec2(step) * search_step_m;
+      const Rect square = Rect::around(xz(origin_) + offset, half_side_m);
+      if (glm::length(offset) > clear_ground_reach_m || !is_open(square)) return;
+      costs.emplace_back(glm::distance(square.centre(), xz(wanted)) + drawbacks_of(square), square.centre());
+    });
+    std::ranges::stable_sort(costs, {}, [](const auto& cost) { return total_order_key(cost.first); });
+
+    std::vector<glm::vec2> spots;
+    for (const auto& [cost, spot] : costs) spots.push_back(spot);
+    return spots;
+  }
+
+  /// Takes the first of the spots that is still open, and gives its middle at the height of its highest ground.
+  std::optional<glm::vec3> claim(std::span<const glm::vec2> spots, float half_side_m) {
+    for (const glm::vec2& spot : spots) {
+      const Rect square = Rect::around(spot, half_side_m);
+      if (!is_open(square)) continue;
+      taken_.push_back(square);
+      return at_height(spot,
+                       ground_under(square, saturating_cast<int>(std::ceil(2 * half_side_m / grid_cell_m))).max.y);
+    }
+    return std::nullopt;
+  }
+
+ private:
+  /// Buildings count by their outlines: the inside of one touches none of its triangles.
+  bool is_open(const Rect& square) const {
+    return std::ranges::none_of(taken_, [&](const Rect& other) { return other.overlaps(square.grown_by(walkway_m)); });
+  }
+
+  Aabb ground_under(const Rect& square, int steps) const {
+    Aabb ground;
+    CellRange{{0, 0}, {steps, steps}}.for_each([&](const glm::ivec2& step) {
+      const glm::vec2 point = square.min + (square.max - square.min) * glm::vec2(step) / static_cast<float>(steps);
+      const auto hit = world_collision::raycast_down_in_planet_region(
+          region_.frame, &region_.road_network, at_height(point, origin_.y + survey_height_m), 2 * survey_height_m);
+      ground.enclose(must(hit, "there is ground around a base").point);
+    });
+    return ground;
+  }
+
+  /// In metres of walking.
+  float drawbacks_of(const Rect& square) const {
+    const Aabb ground = ground_under(square, rough_survey_steps);
+    const glm::dvec3 lowest = fixed(at_height(square.centre(), ground.min.y)).vector();
+    const bool is_wet = glm::length(lowest) < planet::planet_radius_m ||
+                        planet::planet_surface_kind(lowest) != planet::SurfaceKind::Land;
+    return (ground.max.y - ground.min.y) * metres_per_unevenness_m + (is_wet ? metres_per_wet_spot : 0.0f);
+  }
+
+  CompiledPlanetRegion region_;
+  glm::vec3 origin_;
+  std::vector<Rect> taken_;
+};
+
+}  // namespace
+
+ClearGround find_clear_ground(const BaseDefinition& base, const PlanetInhabitedRegistry& world) {
+  constexpr std::string_view has_room = "a base has open ground beside it";
+  Surveyor surveyor(base, world);
+  const float frame_half_side_m = half_side_of(base.workspace);
+  const std::vector<glm::vec2> frame_spots = surveyor.rank_spots(frame_half_side_m, surveyor.origin());
+
+  const glm::vec3 first_frame = must(surveyor.claim(frame_spots, frame_half_side_m), has_room);
+  const glm::vec3 player =
+      must(surveyor.claim(surveyor.rank_spots(player_half_side_m, first_frame), player_half_side_m), has_room);
+
+  ClearGround ground{surveyor.fixed(player), {surveyor.fixed(first_frame)}};
+  while (ground.build_frames.size() < most_build_frames) {
+    const auto frame = surveyor.claim(frame_spots, frame_half_side_m);
+    if (!frame) break;
+    ground.build_frames.push_back(surveyor.fixed(*frame));
+  }
+  return ground;
+}
+
+}  // namespace engine::worldgen
