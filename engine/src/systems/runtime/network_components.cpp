@@ -1,6 +1,7 @@
 #include "systems/runtime/network_components.hpp"
 
 #include "systems/quantities.hpp"
+#include "systems/runtime/pass_schedule.hpp"
 
 namespace engine::systems {
 namespace {
@@ -81,29 +82,30 @@ void NetworkComponents::add_motor(const DeviceSite& site) {
 }
 
 void NetworkComponents::tick(const Step& step) const {
-  if (step.dt <= 0.0f) return;
-  thread_local std::vector<const Component*> pending;
-  pending.clear();
-  for (const Component& component : components_) pending.push_back(&component);
-
-  for (bool any_ran = true; any_ran;) {
-    std::size_t waiting = 0;
-    for (const Component* component : pending) {
-      if (component->waits(step)) {
-        pending[waiting++] = component;
-      } else {
-        component->run(step);
-      }
+  if (components_.empty() || step.dt <= 0.0f) return;
+  thread_local PassSchedule schedule;
+  schedule.start(components_.size(), step.state.pipe_networks.size());
+  while (const std::optional<std::uint32_t> turn = schedule.next()) {
+    const Component& component = components_[*turn];
+    if (component.waits(step)) {
+      schedule.wait_for(component.first);
+      if (component.works_both_ways()) schedule.wait_for(component.second);
+      continue;
     }
-    any_ran = waiting < pending.size();
-    pending.resize(waiting);
+    component.run(step);
+    for (const std::uint32_t network : {component.first, component.second}) {
+      if (step.pipes(network).state) schedule.filled(network);
+    }
   }
+}
+
+bool NetworkComponents::Component::works_both_ways() const {
+  return std::holds_alternative<Valve>(device) || std::holds_alternative<TorqueSensor>(device);
 }
 
 bool NetworkComponents::Component::waits(const Step& step) const {
   if (std::holds_alternative<Motor>(device) || step.pipes(first).state) return false;
-  const bool works_both_ways = std::holds_alternative<Valve>(device) || std::holds_alternative<TorqueSensor>(device);
-  return !(works_both_ways && step.pipes(second).state);
+  return !(works_both_ways() && step.pipes(second).state);
 }
 
 void NetworkComponents::Component::run(const Step& step) const {

@@ -77,6 +77,7 @@ class NetworkComponents {
     std::uint32_t second;
     Device device;
 
+    bool works_both_ways() const;
     bool waits(const Step& step) const;
     void run(const Step& step) const;
   };
