@@ -1,7 +1,6 @@
 #include "roads/spline_cache.hpp"
 
 #include <algorithm>
-#include <span>
 
 namespace engine::roads {
 namespace {
@@ -33,16 +32,6 @@ CurveCache measure(const CubicBezier& bezier) {
     cache.arc_lengths_m[step + 1] = cache.arc_lengths_m[step] + chords_m[step];
   }
   return cache;
-}
-
-/// How many of the ascending values satisfy `is_before`, by a bisection without branches to mispredict.
-template <class IsBefore>
-std::size_t count_before(std::span<const float> values, const IsBefore& is_before) {
-  std::size_t first = 0;
-  for (std::size_t count = values.size(); count > 1; count -= count / 2) {
-    first += is_before(values[first + count / 2]) ? count / 2 : 0;
-  }
-  return first + is_before(values[first]);
 }
 
 struct Candidate {
@@ -86,8 +75,11 @@ Candidate refined(const CubicBezier& bezier, const glm::vec2& point, Candidate b
 }  // namespace
 
 float CurveCache::parameter_at(float arc_length_m) const {
-  const auto shorter = count_before(arc_lengths_m, [&](float length_m) { return length_m < arc_length_m; });
-  const int upper = std::clamp(static_cast<int>(shorter), 1, steps);
+  // Roads run at a nearly even pace, so the first entry that is long enough lies at or next to this guess.
+  int upper = std::min(static_cast<int>(arc_length_m / length_m() * steps) + 1, steps);
+  while (upper > 1 && arc_lengths_m[upper - 1] >= arc_length_m) --upper;
+  while (upper < steps && arc_lengths_m[upper] < arc_length_m) ++upper;
+
   const float lower_m = arc_lengths_m[upper - 1], upper_m = arc_lengths_m[upper];
   const float lower_t = table_parameter(upper - 1);
   if (upper_m <= lower_m) return lower_t;
@@ -121,7 +113,7 @@ float SplineCache::distance_on_spline(float distance_m) const {
 
 SplineCache::Place SplineCache::place_at(float distance_m) const {
   const float along_m = distance_on_spline(distance_m);
-  const std::size_t started = count_before(curve_starts_m_, [&](float start_m) { return start_m <= along_m; });
+  const std::size_t started = std::ranges::upper_bound(curve_starts_m_, along_m) - curve_starts_m_.begin();
   const std::size_t curve = std::clamp<std::size_t>(started, 1, curves_.size()) - 1;
   const float into_curve_m = std::clamp(along_m - curve_starts_m_[curve], 0.0f, curves_[curve].length_m());
   return {curve, curves_[curve].parameter_at(into_curve_m), along_m};

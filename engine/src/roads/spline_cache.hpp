@@ -22,6 +22,8 @@ struct CurveCache {
   std::array<float, steps + 1> arc_lengths_m{};
 
   float length_m() const { return arc_lengths_m.back(); }
+
+  /// For an arc length from 0 to `length_m`.
   float parameter_at(float arc_length_m) const;
 };
 
