@@ -9,9 +9,6 @@ namespace {
 
 constexpr double pole_rad = pi<double> / 2;
 
-/// A lake with less rain than this has no outflow.
-constexpr float min_fresh_precipitation_m = 0.45f;
-
 double east_of_meridian_rad(double longitude_rad) {
   // Nearly every longitude is within a turn, where the slow remainder would change nothing.
   if (std::abs(longitude_rad) >= tau<double>) return euclidean_remainder(longitude_rad, tau<double>);

@@ -11,6 +11,9 @@ namespace planetgen {
 
 inline constexpr std::size_t month_count = 12;
 
+/// A lake with less rain than this has no outflow.
+inline constexpr float min_fresh_precipitation_m = 0.45f;
+
 enum class WaterbodyKind : std::uint8_t { None, Fresh, Salt };
 
 /// Everything that an archive says about one point.

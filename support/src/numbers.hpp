@@ -120,6 +120,9 @@ constexpr F finite_or_zero(F value) {
   return std::isfinite(value) ? value : F{0};
 }
 
+constexpr bool is_finite_positive(double value) { return value > 0.0 && value < infinity<double>; }
+constexpr bool is_finite_non_negative(double value) { return value >= 0.0 && value < infinity<double>; }
+
 template <class Number>
 constexpr Number squared(Number value) {
   return value * value;

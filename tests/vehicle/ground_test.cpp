@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "kit/results.hpp"
+#include "planet/sampling.hpp"
+#include "support/split_mix.hpp"
+#include "vehicle/body_contacts.hpp"
+#include "vehicle/tire.hpp"
+#include "vehicle_fixtures/proving_ground.hpp"
+
+namespace engine::vehicle {
+namespace {
+
+using namespace fixtures;
+using world_collision::CollisionSurface;
+
+float lowest_point_m(const Simulation& vehicle) {
+  Aabb box;
+  for (const VehicleCollisionShape& shape : vehicle.body_collision_shapes(0)) box.enclose(shape.bounds);
+  return box.min.y;
+}
+
+TEST(Driving, TheTruckSettlesDrivesOffAndBrakes) {
+  Simulation truck = spawn(designs::load("truck"), {0, 0.5f, 0});
+  ASSERT_TRUE(truck.graph.diagnostics.empty());
+  const RigidBodyState& body = truck.bodies[0];
+  ProvingGround world{MeshGround::level()};
+  truck.controls.brake = true;
+  world.run(truck, 100);
+  const glm::vec3 parked = body.position;
+  world.run(truck, 100);
+  EXPECT_NEAR(lowest_point_m(truck), 0.0f, 0.02f);
+  EXPECT_LT(glm::distance(body.position, parked), 0.02f);
+  EXPECT_LT(glm::length(body.linear_velocity), 0.01f);
+
+  truck.controls = {.throttle = 1.0f, .starter = true};
+  world.run(truck, 250);
+  EXPECT_GT(body.linear_velocity.z, 3.0f);
+  EXPECT_LT(std::abs(body.position.x - parked.x), 0.1f * (body.position.z - parked.z));
+
+  truck.controls = {.brake = true};
+  world.run(truck, 150);
+  EXPECT_LT(glm::length(xz(body.linear_velocity)), 0.1f);
+  EXPECT_GT((body.rotation * glm::vec3(0, 1, 0)).y, 0.99f);
+}
+
+TEST(Driving, TheBrakeHoldsTheTruckOnASlope) {
+  ProvingGround hill;
+  hill.ground.add_quad({{{-50, -7, -40}, {-50, 1, 60}, {50, 9, 60}, {50, 1, -40}}}, CollisionSurface::Terrain);
+  Simulation truck = spawn(designs::load("truck"), {0, 0.9f, 0});
+  truck.controls.brake = true;
+  hill.run(truck, 200);
+  const glm::vec3 parked = truck.bodies[0].position;
+  hill.run(truck, 500);
+  EXPECT_LT(glm::distance(truck.bodies[0].position, parked), 0.1f);
+}
+
+TEST(Driving, TheCartStaysOnThePlanetsTerrain) {
+  const planet::PlanetLocalFrame frame =
+      kit::value_of(planet::PlanetLocalFrame::from_geodetic(place_at_elevation(100.0f, 300.0f)));
+  const RegionGround ground({.frame = frame}, nullptr);
+  CalmFluids fluids;
+  Simulation cart = spawn(designs::load("cart"), {0, planet::planetary_height_at(frame, 0, 0) + 1.0f, 0});
+  cart.controls = {.throttle = 1.0f, .starter = true};
+  for (int tick = 0; tick < 300; ++tick) {
+    run_systems(cart);
+    run_physics(cart, ground, fluids);
+  }
+  const glm::vec3 position = cart.bodies[0].position;
+  EXPECT_GT(position.z, 5.0f);
+  EXPECT_NEAR(position.y - planet::planetary_height_at(frame, position.x, position.z), 0.7f, 0.5f);
+}
+
+TEST(Tires, ShareOneCircleOfFriction) {
+  TireInput wheel{.drive_torque_nm = 100.0f,
+                  .wheel_radius_m = 0.5f,
+                  .body_mass_kg = 400.0f,
+                  .contact_count = 4,
+                  .longitudinal_speed_m_s = 3.0f};
+  EXPECT_EQ(tire_force(wheel).longitudinal_n, 200.0f);
+  wheel.braking = true;
+  wheel.drive_torque_nm = std::nanf("");
+  wheel.lateral_speed_m_s = -4.0f;
+  EXPECT_NEAR(tire_force(wheel).longitudinal_n, -0.6f * 2760.0f, 0.01f);
+  EXPECT_NEAR(tire_force(wheel).lateral_n, 0.8f * 2760.0f, 0.01f);
+}
+
+TEST(Collision, CatchesAFlatVehicleThatFallsPastTheSurfaceInOneTick) {
+  Simulation raft = spawn(solid_box({-2, 0, -2}, {2, 0, 2}), {0, 0.3f, 0});
+  raft.bodies[0].linear_velocity.y = -60.0f;
+  ProvingGround world{MeshGround::level()};
+  world.run(raft, 100);
+  EXPECT_NEAR(lowest_point_m(raft), 0.0f, 0.05f);
+  EXPECT_FALSE(raft.damage.breached_cells.empty());
+}
+
+TEST(Collision, IgnoresTheFarWallOfATurnedBuilding) {
+  // A slab along the diagonal, 2.8 m thick. The block is beside it, within the bounds of both its walls.
+  ProvingGround world{MeshGround::level()};
+  world.ground.add_quad({{{-10, 0, -10}, {10, 0, 10}, {10, 5, 10}, {-10, 5, -10}}}, CollisionSurface::WorldObject);
+  world.ground.add_quad({{{12, 0, 8}, {-8, 0, -12}, {-8, 5, -12}, {12, 5, 8}}}, CollisionSurface::WorldObject);
+  Simulation crate = spawn(solid_box({}, {}), {-2, 0.25f, 2});
+  world.run(crate, 5);
+  EXPECT_LT(glm::distance(xz(crate.bodies[0].position), {-2.0f, 2.0f}), 0.05f);
+
+  crate.bodies[0].linear_velocity = {1, 0, -1};
+  world.run(crate, 150);
+  EXPECT_GT(crate.bodies[0].position.z - crate.bodies[0].position.x, 0.3f) << "the near wall holds";
+}
+
+TEST(Collision, FindsTheSameContactsAsAskingForEveryPart) {
+  SplitMix64 random;
+  const auto point = [&](float reach_m) {
+    const auto number = [&] { return static_cast<float>(random.next() % 2001) / 1000.0f - 1.0f; };
+    return glm::vec3{number(), number(), number()} * reach_m;
+  };
+  parts::VehicleGrid grid = designs::load("cart");
+  grid.blocks.push_back(designs::block("structural", {9, 0, 0}));
+  grid.blocks.push_back(designs::block("slider", {10, 0, 0}));
+  grid.blocks.push_back(designs::block("wing", {11, 0, 0}));
+  Simulation vehicle = spawn(grid);
+  int contacts = 0;
+  for (int trial = 0; trial < 300; ++trial) {
+    MeshGround ground;
+    for (int index = 0; index < 5; ++index)
+      ground.triangles.push_back(
+          {point(4), point(4), point(4), CollisionSurface(trial % 3 == 0 ? index : index / 4 * 4)});
+    for (RigidBodyState& body : vehicle.bodies) {
+      body.position = point(2);
+      body.rotation = glm::quat(point(3));
+    }
+    RigidBodyState& body = vehicle.bodies[trial % 2];
+    BodyContacts culled(vehicle, body.cluster_id, ground, 0.3f);
+    for (int pass = 0; pass < 3; ++pass, body.position += point(0.06f)) {
+      std::vector<float> expected_m, found_m;
+      for (const VehicleCollisionShape& shape : vehicle.body_collision_shapes(body.cluster_id)) {
+        if (const auto contact = deepest_static_contact_for_shape(shape, ground.triangles, 0.3f))
+          expected_m.push_back(contact->depth);
+      }
+      for (const StaticShapeContact& contact : culled.find()) found_m.push_back(contact.depth);
+      ASSERT_EQ(found_m, expected_m) << trial;
+      contacts += !found_m.empty();
+    }
+  }
+  EXPECT_GT(contacts, 300);
+}
+
+}  // namespace
+}  // namespace engine::vehicle
