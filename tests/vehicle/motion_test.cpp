@@ -120,8 +120,7 @@ TEST(Joints, LetASliderRestOnItsStop) {
 TEST(Joints, KeepSeveralSpringsSteady) {
   std::vector<parts::PlacedBlock> blocks = solid_box({-1, 0, 0}, {-1, 2, 2});
   std::ranges::copy(solid_box({1, 0, 0}, {1, 2, 2}), std::back_inserter(blocks));
-  for (const Cell& cell : {Cell(0, 0, 0), Cell(0, 0, 2), Cell(0, 2, 0), Cell(0, 2, 2)})
-    blocks.push_back(block("spring", cell));
+  for (int index = 0; index < 9; ++index) blocks.push_back(block("spring", {0, index / 3, index % 3}));
   Simulation vehicle = spawn(blocks);
   vehicle.bodies[1].linear_velocity.x = 1.0f;
   drift(vehicle, 100);
