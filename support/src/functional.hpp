@@ -39,6 +39,18 @@ decltype(auto) match(Variant&& variant, Cases&&... cases) {
   return std::visit(Overloaded{std::forward<Cases>(cases)...}, std::forward<Variant>(variant));
 }
 
+/// Calls a function when its scope ends, however it ends.
+template <class Function>
+class OnExit {
+ public:
+  explicit OnExit(Function function) : function_(std::move(function)) {}
+  OnExit(const OnExit&) = delete;
+  ~OnExit() { function_(); }
+
+ private:
+  Function function_;
+};
+
 /// The value that a map holds under a key, or null.
 template <class Map, class Key>
 auto* find_value(Map& map, const Key& key) {

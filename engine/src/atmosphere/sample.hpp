@@ -38,6 +38,8 @@ struct CoupledAtmosphereSample {
   double surface_enthalpy_flux_w_m2 = 0.0;
 };
 
+inline constexpr float warmest_snow_c = 0.5f;
+
 enum class PrecipitationKind { None, Rain, Snow };
 
 constexpr auto schema_of(schema::Of<PrecipitationKind>) { return schema::enumeration("None", "Rain", "Snow"); }

@@ -7,23 +7,11 @@
 namespace engine::parts {
 namespace {
 
-/// A grid as a blueprint's document has it: without the revision.
 struct AuthoredGrid : VehicleGrid {};
 
 constexpr auto schema_of(schema::Of<AuthoredGrid>) {
   using Self = AuthoredGrid;
   return schema::strict_record("AuthoredGrid", QM_FIELD(blocks), QM_FIELD(logic_links), QM_FIELD(part_configurations));
-}
-
-struct Document {
-  std::uint32_t format_version = 0;
-  std::string name;
-  AuthoredGrid grid;
-};
-
-constexpr auto schema_of(schema::Of<Document>) {
-  using Self = Document;
-  return schema::strict_record("VehicleBlueprint", QM_FIELD(format_version), QM_FIELD(name), QM_FIELD(grid));
 }
 
 const CellBounds global_grid{Cell(-global_grid_reach_cells), Cell(global_grid_reach_cells)};
@@ -78,17 +66,18 @@ Result<> validate_configurations(const VehicleGrid& grid, const CellIndex& owner
 
 }  // namespace
 
+void AsAuthoredGrid::read(json::Reader& reader, VehicleGrid& grid) { grid = json::read_value<AuthoredGrid>(reader); }
+void AsAuthoredGrid::write(json::Writer& writer, const VehicleGrid& grid) {
+  json::write_value(writer, AuthoredGrid{grid});
+}
+
 VehicleBlueprint::VehicleBlueprint(std::string design_name, VehicleGrid design)
     : name(std::move(design_name)), grid(std::move(design)) {
   canonicalize_grid(grid);
 }
 
 Result<VehicleBlueprint> VehicleBlueprint::from_json(std::string_view text) {
-  Document document = QM_TRY(json::read<Document>(text));
-  VehicleBlueprint blueprint;
-  blueprint.format_version = document.format_version;
-  blueprint.name = std::move(document.name);
-  blueprint.grid = std::move(document.grid);
+  VehicleBlueprint blueprint = QM_TRY(json::read<VehicleBlueprint>(text));
   // In the document's own order, so that the message is about the first fault in the file.
   QM_TRY(blueprint.validate());
   canonicalize_grid(blueprint.grid);
@@ -111,9 +100,7 @@ Result<> VehicleBlueprint::validate() const {
 
 Result<std::string> VehicleBlueprint::to_json_pretty() const {
   QM_TRY(validate());
-  Document document{format_version, name, {grid}};
-  canonicalize_grid(document.grid);
-  return json::write(document, json::Layout::Pretty);
+  return json::write(VehicleBlueprint(name, grid), json::Layout::Pretty);
 }
 
 }  // namespace engine::parts

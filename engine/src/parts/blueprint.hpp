@@ -37,4 +37,16 @@ struct VehicleBlueprint {
   bool operator==(const VehicleBlueprint&) const = default;
 };
 
+/// The JSON form of a blueprint's grid, which has no revision.
+struct AsAuthoredGrid {
+  static void read(json::Reader& reader, VehicleGrid& grid);
+  static void write(json::Writer& writer, const VehicleGrid& grid);
+};
+
+constexpr auto schema_of(schema::Of<VehicleBlueprint>) {
+  using Self = VehicleBlueprint;
+  return schema::strict_record("VehicleBlueprint", QM_FIELD(format_version), QM_FIELD(name),
+                               QM_FIELD(grid).via<AsAuthoredGrid>());
+}
+
 }  // namespace engine::parts

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include "support/owned.hpp"
+#include "support/text.hpp"
 
 namespace game::executable_api {
 
@@ -18,7 +19,7 @@ std::optional<Url> Url::parse(const std::string& text) {
   };
   return Url{.text = part(CURLUPART_URL).value_or(""),
              .scheme = part(CURLUPART_SCHEME).value_or(""),
-             .host = support::text::ascii_lowercase(part(CURLUPART_HOST).value_or("")),
+             .host = text::ascii_lowercase(part(CURLUPART_HOST).value_or("")),
              .port = part(CURLUPART_PORT, CURLU_DEFAULT_PORT).value_or(""),
              .path = part(CURLUPART_PATH).value_or(""),
              .has_extras = part(CURLUPART_USER) || part(CURLUPART_PASSWORD) || text.find_first_of("?#") != text.npos};

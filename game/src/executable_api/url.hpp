@@ -4,10 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include <fmt/format.h>
-
-#include "support/text.hpp"
-
 namespace game::executable_api {
 
 /// An absolute URL, taken apart by the parser that will also send to it.
@@ -24,18 +20,5 @@ struct Url {
   /// Whether this is that very path on the host of `base_url`, over HTTPS on port 443.
   bool is_endpoint_of(const std::string& base_url, std::string_view expected_path) const;
 };
-
-/// Appends a text with everything but letters, digits and "-._~" percent-encoded.
-template <class Text>
-void append_percent_encoded(Text& out, std::string_view plain) {
-  for (const char& letter : plain) {
-    const std::string_view spelling(&letter, 1);
-    if (text::is_ascii_alphanumeric(letter) || std::string_view("-._~").contains(letter)) {
-      out.append(spelling);
-    } else {
-      out.append(fmt::format("%{:02X}", static_cast<std::uint8_t>(letter)));
-    }
-  }
-}
 
 }  // namespace game::executable_api

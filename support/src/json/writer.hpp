@@ -67,6 +67,9 @@ class Writer {
     end_key();
   }
 
+  /// Makes room for that many more characters at once.
+  void reserve(std::size_t count) { room_for(count); }
+
   std::size_t size() const { return size_; }
 
   std::string finish() && {

@@ -2,6 +2,7 @@
 
 #include "executable_api/client.hpp"
 #include "executable_api/responses.hpp"
+#include "support/percent.hpp"
 
 namespace game::executable_api {
 namespace {
@@ -22,7 +23,7 @@ Secret encode_form(FormPairs form) {
     if (body.size() > 0) body.append("&");
     body.append(name);
     body.append("=");
-    append_percent_encoded(body, value);
+    percent::append_encoded(body, value);
   }
   return body;
 }

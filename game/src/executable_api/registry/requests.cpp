@@ -1,5 +1,6 @@
 #include "executable_api/client.hpp"
 #include "executable_api/responses.hpp"
+#include "support/percent.hpp"
 
 namespace game::executable_api {
 namespace {
@@ -10,7 +11,7 @@ ApiResult<std::string> listing_path(std::string_view server_id) {
     return api_failure("The registry returned an unusable listing id.");
   }
   std::string path = "/servers/";
-  append_percent_encoded(path, server_id);
+  percent::append_encoded(path, server_id);
   return path;
 }
 
