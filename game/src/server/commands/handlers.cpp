@@ -1,0 +1,21 @@
+#include "server/commands/handlers.hpp"
+
+#include "support/log.hpp"
+
+namespace game::server {
+namespace {
+
+constexpr Logger logger("game::server::commands");
+
+}  // namespace
+
+void handle_command(CommandContext& context, const network::ClientCommand& command) {
+  match(command, [&]<class Command>(const Command& specific) {
+    const Result<> outcome = execute(context, specific);
+    if (outcome) return;
+    logger.debug("refused {} of peer {}: {}", schema::of<Command>.name, context.player.peer_id, outcome.error());
+    context.reply(network::Notice{outcome.error()});
+  });
+}
+
+}  // namespace game::server

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <vector>
+
+#include "network/performance.hpp"
+#include "server/cargo.hpp"
+#include "server/commands/scheduler.hpp"
+#include "server/event_outbox.hpp"
+#include "server/save_slot.hpp"
+#include "server/session.hpp"
+#include "server/world/geography.hpp"
+#include "server/world/weather.hpp"
+
+namespace game::server {
+
+/// The whole authoritative game. One thread owns it, so nothing in it is locked.
+class StubServer {
+ public:
+  StubServer(Session session, Weather weather, SaveSlot slot, platform::Path blueprint_root,
+             network::ServerHandle& handle);
+
+  /// Advances the game by 20 ms. `dropped_ticks` is only passed on to the players.
+  void tick(std::uint64_t dropped_ticks = 0);
+
+  /// Writes the final save.
+  Result<> finish();
+
+  persistence::SessionSave capture_session() const;
+
+  Session& session() { return session_; }
+  const Geography& geography() const { return geography_; }
+  const Weather& weather() const { return weather_; }
+  const network::ServerPerformanceSnapshot& last_tick() const { return last_tick_; }
+
+ private:
+  void follow_connections();
+  void dispatch_commands();
+  void save_for(const std::vector<network::PeerId>& leavers);
+  void run_contracts();
+  void run_persistence();
+
+  Session session_;
+  Geography geography_;
+  Weather weather_;
+  CargoHandler cargo_;
+  SaveSlot slot_;
+  platform::Path blueprint_root_;
+
+  network::ServerHandle* handle_;
+  CommandScheduler commands_;
+  EventOutbox events_;
+  network::ServerPerformanceSnapshot last_tick_;
+};
+
+}  // namespace game::server

@@ -1,0 +1,55 @@
+#include "server/vehicle_phases.hpp"
+
+#include "server/fixed_step.hpp"
+#include "server/sensors.hpp"
+#include "support/pool.hpp"
+#include "vehicle/collision.hpp"
+#include "vehicle/environment.hpp"
+
+namespace game::server {
+
+VehiclePhases::VehiclePhases(Session& session, const Geography& geography, const Weather& weather)
+    : weather_(weather), environment_time_s_(session.environment_time_s()) {
+  for (auto& [id, frame] : session.frames) {
+    if (!frame.simulation) continue;
+    vehicles_.push_back({&frame, {geography.scenery_of(frame.region), &geography.roads_of(frame.region)}});
+  }
+}
+
+template <class Phase>
+void VehiclePhases::for_each_vehicle(const Phase& phase) {
+  pool::for_each_index(vehicles_.size(),
+                       [&](std::size_t index) { phase(vehicles_[index], *vehicles_[index].frame->simulation); });
+}
+
+void VehiclePhases::run_systems() {
+  for_each_vehicle([this](const Running& running, vehicle::VehicleAssemblySimulation& simulation) {
+    simulation.controls = running.frame->controls;
+    const systems::SensorSamples samples = sample_sensors(*running.frame, weather_);
+    simulation.supply_reservoirs_to_pipes(tick_s);
+    simulation.last_systems_output =
+        simulation.systems.tick_with_sensors(simulation.grid, simulation.controls, samples, tick_s);
+    simulation.refresh_reservoir_mass_properties();
+  });
+}
+
+void VehiclePhases::gather_environment_forces() {
+  for_each_vehicle([this](Running& running, vehicle::VehicleAssemblySimulation& simulation) {
+    vehicle::PlanetFluids fluids = weather_.fluids_in(running.frame->region.frame, environment_time_s_);
+    running.forces = vehicle::environment_forces(simulation, running.ground, fluids);
+  });
+}
+
+void VehiclePhases::integrate() {
+  for_each_vehicle([](const Running& running, vehicle::VehicleAssemblySimulation& simulation) {
+    simulation.tick_physics(running.forces);
+  });
+}
+
+void VehiclePhases::resolve_collisions() {
+  for_each_vehicle([](const Running& running, vehicle::VehicleAssemblySimulation& simulation) {
+    vehicle::resolve_collisions(simulation, running.ground);
+  });
+}
+
+}  // namespace game::server

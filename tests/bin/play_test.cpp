@@ -1,0 +1,162 @@
+#include <gmock/gmock.h>
+
+#include "designs/designs.hpp"
+#include "kit/results.hpp"
+#include "network_fixtures/client.hpp"
+#include "server/seats.hpp"
+#include "server_fixtures/test_world.hpp"
+#include "server_process.hpp"
+
+namespace game::bin {
+namespace {
+
+using namespace engine::network;
+using engine::admission::SigningKey;
+using kit::value_of;
+using server::TestWorld;
+
+/// Someone at a game client.
+class Player {
+ public:
+  Player(ServerProcess& server, const SigningKey& key) : client_(value_of(Client::join(server.invite(), key))) {
+    const Frame first = value_of(client_.receive());
+    send(StartSandbox{std::get<Joined>(value_of(json::read<ServerEvent>(first.body))).world_identity});
+    await([&] { return view.in_game; });
+  }
+
+  void send(const ClientCommand& command) { value_of(client_.send(command)); }
+
+  /// Takes in what the server sends, for at most a minute of the game's time.
+  void await(FunctionRef<bool()> done) {
+    for (int frames = 0; !done(); ++frames) {
+      ensure(frames < 1500, "it did not come about; the events were: " + events);
+      const Frame frame = value_of(client_.receive());
+      if (frame.kind == FrameKind::Snapshot) {
+        view = value_of(read_snapshot(frame.body));
+      } else {
+        events += frame.body;
+      }
+    }
+  }
+
+  void await_event(std::string_view text) {
+    await([&] { return events.contains(text); });
+  }
+
+  void walk_to(const glm::vec3& target, float within_m) {
+    std::uint64_t steered_at = 0;
+    await([&] {
+      const glm::vec3 way = target - view.character->position_local_m;
+      if (std::exchange(steered_at, view.tick) != view.tick) {
+        send(SetCharacterInput{.forward = 1.0f, .yaw_rad = std::atan2(way.x, way.z)});
+      }
+      return glm::length(way) < within_m;
+    });
+    send(SetCharacterInput{});
+  }
+
+  const BuildFrameView& vehicle() const { return view.build_frames.at(0); }
+
+  SnapshotView view;
+  std::string events;
+
+ private:
+  Client client_;
+};
+
+glm::vec3 seat_of(const BuildFrameView& vehicle) {
+  const auto is_seat = [](const auto& block) { return engine::parts::is_seat(block.kind.adapter()); };
+  const auto coord = std::ranges::find_if(vehicle.grid.blocks, is_seat)->coord;
+  return std::ranges::find(vehicle.simulated_blocks, coord, &SimulatedBlockSnapshot::coord)->position_local_m;
+}
+
+TEST(Play, BuildDriveBeSeenLeaveAndFindEverythingAgain) {
+  const kit::TemporaryFolder home;
+  const SigningKey key;
+  const engine::parts::VehicleGrid truck = designs::load("truck");
+  SnapshotView last;
+  {
+    ServerProcess server(home.path(), {"127.0.0.1:0", "--new-world", "Haulage"});
+    Player driver(server, key);
+    driver.send(CreateBuildFrame{driver.view.bases[0].definition.id, "Truck"});
+    driver.await([&] { return !driver.view.build_frames.empty(); });
+    const std::uint64_t id = driver.vehicle().id;
+    driver.send(SetDesign{id, truck});
+    driver.send(SpawnVehicle{id});
+    driver.send(SaveBlueprint{"Truck", truck});
+    driver.await([&] { return driver.vehicle().active; });
+
+    const glm::vec3 seat = seat_of(driver.vehicle());
+    driver.walk_to(seat, 2.3f);
+    driver.send(EnterVehicle{id});
+    driver.send(SetControls{{.throttle = 1.0f, .starter = true}});
+    driver.await([&] { return glm::distance(seat_of(driver.vehicle()), seat) > 3.0f; });
+    EXPECT_TRUE(driver.vehicle().engines.at(0).running);
+    driver.send(SetControls{{.brake = true}});
+    driver.await([&] { return glm::length(driver.view.character->velocity_local_m_s) < 0.5f; });
+
+    Player onlooker(server, SigningKey());
+    EXPECT_EQ(onlooker.view.characters.at(0).controlled_vehicle_id, id);
+    EXPECT_EQ(onlooker.vehicle().simulated_blocks.size(), truck.blocks.size());
+
+    driver.send(ReturnToMenu{});
+    driver.await_event("World saved: Haulage");
+    last = driver.view;
+    EXPECT_EQ(server.interrupt(), 0) << server.log();
+  }
+
+  ServerProcess server(home.path());
+  Player driver(server, key);
+  EXPECT_GT(driver.view.tick, last.tick);
+  EXPECT_EQ(driver.view.credits, 2500 - engine::parts::design_cost_credits(truck));
+  EXPECT_EQ(driver.vehicle().grid, last.build_frames[0].grid);
+  EXPECT_LT(glm::distance(seat_of(driver.vehicle()), seat_of(last.build_frames[0])), 5.0f);
+  EXPECT_LT(glm::distance(driver.view.character->position_local_m, last.character->position_local_m), 5.0f);
+  driver.send(ListBlueprints{});
+  driver.await_event(R"({"Blueprints":{"names":["Truck"]}})");
+  EXPECT_EQ(server.interrupt(), 0) << server.log();
+}
+
+TEST(Play, ClaimCollectDeliverAndBePaid) {
+  const SigningKey key;
+  TestWorld world;
+  const engine::contracts::Contract contract =
+      std::ranges::min(world.session().contracts.market(), {}, &engine::contracts::Contract::cargo_mass_kg);
+
+  // Between the runs, the truck and its driver are set down beside each facility to spare them the road.
+  const auto prepare_save = [&](const engine::contracts::ContractLocation& facility) {
+    const PeerId peer = world.enter_game(key.subject());
+    const auto place = TestWorld::above_ground(facility.position, 45, 0, 2);
+    if (world.session().frames.empty()) world.add_vehicle(peer, designs::load("truck"), place);
+    server::BuildFrame& truck = world.frame(1);
+    server::leave_seat(world.session(), world.player(peer));
+    truck.region = server::SimulationRegion::for_position(place);
+    truck.simulation->bodies.at(0).position = truck.region.frame.fixed_to_local_f32(place);
+    world.teleport(peer, place);
+    value_of(server::take_seat(world.session(), world.player(peer), 1, 10.0f));
+    world.stop();
+  };
+
+  prepare_save(contract.pickup);
+  {
+    ServerProcess server(world.folder());
+    Player driver(server, key);
+    driver.send(ClaimContract{contract.id});
+    driver.await_event(R"("status":"to_destination")");
+    driver.await([&] { return !driver.vehicle().reservoirs.at(0).contract_ids.empty(); });
+    EXPECT_NEAR(driver.vehicle().reservoirs[0].stored_mass_kg, contract.cargo_mass_kg, 0.1f);
+    EXPECT_EQ(server.interrupt(), 0) << server.log();
+  }
+
+  value_of(world.start());
+  prepare_save(contract.destination);
+  ServerProcess server(world.folder());
+  Player driver(server, key);
+  driver.await_event(json::write(ServerEvent(Payout{contract.id, contract.reward_credits})));
+  driver.await([&] { return driver.view.credits == 2500 + contract.reward_credits; });
+  EXPECT_EQ(driver.vehicle().reservoirs.at(0).stored_m3, 0.0f);
+  EXPECT_EQ(server.interrupt(), 0) << server.log();
+}
+
+}  // namespace
+}  // namespace game::bin

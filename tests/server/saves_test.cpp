@@ -1,0 +1,172 @@
+#include <gmock/gmock.h>
+
+#include "designs/designs.hpp"
+#include "kit/captured_log.hpp"
+#include "kit/results.hpp"
+#include "server/persistence/document.hpp"
+#include "server/seats.hpp"
+#include "server_fixtures/test_world.hpp"
+#include "support/pool.hpp"
+
+namespace game::server {
+namespace {
+
+using kit::outcome_of;
+using kit::value_of;
+using persistence::SessionSave;
+using persistence::SessionStore;
+using testing::HasSubstr;
+
+const network::SetControls full_throttle{{.throttle = 1.0f, .starter = true}};
+
+/// A driver in a truck that has just set off, and a boat at sea.
+PeerId set_off(TestWorld& world) {
+  const PeerId driver = world.enter_game("driver");
+  const VehicleId truck = world.add_vehicle(driver, designs::load("truck"), world.yard());
+  world.add_vehicle(driver, designs::load("boat"), open_sea());
+  value_of(take_seat(world.session(), world.player(driver), truck, 100.0f));
+  world.send(driver, full_throttle);
+  world.send(driver, network::ClaimContract{world.session().contracts.market()[0].id});
+  world.tick(40);
+  return driver;
+}
+
+SessionStore store_of(const TestWorld& world) {
+  const platform::Path root = world.config().session_root;
+  return value_of(SessionStore::open(root, value_of(SessionStore::list(root)).at(0).slot_id));
+}
+
+TEST(Saves, TheSameScriptGivesTheSameWorldOnAnyNumberOfWorkers) {
+  const auto play = [] {
+    TestWorld world;
+    set_off(world);
+    world.send(world.enter_game("walker"), network::SetCharacterInput{.forward = 1.0f, .jump = true});
+    world.tick(20);
+    SessionSave save = world.server().capture_session();
+    save.slot_id.clear();
+    return crypto::sha256(bytes_of(value_of(persistence::write_document(save))));
+  };
+  EXPECT_EQ(pool::with_workers(1, play), pool::with_workers(8, play));
+}
+
+TEST(Saves, SavingRestartingAndGoingOnEqualsGoingOn) {
+  const auto play = [](bool restart) {
+    TestWorld world;
+    PeerId driver = set_off(world);
+    world.send(driver, network::SetControls{});
+    if (restart) {
+      world.stop();
+      value_of(world.start());
+      driver = world.enter_game("driver");
+    } else {
+      world.tick(2);
+    }
+    EXPECT_EQ(world.send(driver, full_throttle), "ok");
+    world.tick(20);
+    return world.server().capture_session();
+  };
+  const SessionSave straight = play(false), resumed = play(true);
+  EXPECT_EQ(resumed.tick, straight.tick);
+  EXPECT_EQ(resumed.contracts, straight.contracts);
+  EXPECT_TRUE(resumed.atmospheres == straight.atmospheres);
+  EXPECT_LT(straight_distance_m(resumed.players.at(0).position, straight.players.at(0).position), 0.01);
+  for (std::size_t index = 0; index < 2; ++index) {
+    const persistence::SavedSimulation& was = *straight.projects.at(index).simulation;
+    const persistence::SavedSimulation& is = resumed.projects.at(index).simulation.value();
+    EXPECT_LT(glm::distance(is.bodies[0].position_local_m, was.bodies[0].position_local_m), 0.01f);
+    EXPECT_TRUE(is.systems == was.systems);
+  }
+}
+
+TEST(Saves, AreWrittenEveryMinuteAndOnLeavingAndKeepParkedAccounts) {
+  TestWorld world;
+  const PeerId driver = set_off(world);
+  const PeerId other = world.enter_game("other");
+  world.disconnect(driver);
+  EXPECT_EQ(world.send(other, network::ReturnToMenu{}), "World saved: New World");
+  EXPECT_EQ(value_of(store_of(world).load())->players.at(0).active_vehicle_id, 1u);
+
+  world.session().tick = 2999;
+  world.tick(2);
+  value_of(world.start());
+  EXPECT_EQ(world.session().tick, 3000u);
+  EXPECT_EQ(world.session().next_vehicle_id, 3u);
+
+  world.connect("driver");
+  const PeerId again = world.connect("driver");
+  const SessionSave save = world.server().capture_session();
+  EXPECT_EQ(save.players.size(), 2u);
+  EXPECT_EQ(save.projects.size(), 2u);
+  EXPECT_EQ(world.frame(1).owner_peer_id, again);
+}
+
+TEST(Saves, OneBrokenVehicleDoesNotCostTheWorld) {
+  const kit::CapturedLog log;
+  TestWorld world;
+  set_off(world);
+  world.frame(1).simulation->bodies[0].linear_velocity.x = infinity<float>;
+  world.stop();
+  EXPECT_THAT(log.text(), HasSubstr("vehicle 1 is kept as a design only: body local linear velocity is not finite"));
+  const SessionSave save = *value_of(store_of(world).load());
+  EXPECT_TRUE(!save.projects[0].simulation && save.projects[1].simulation);
+}
+
+TEST(Saves, AnEditedVehicleComesBackAsADesign) {
+  TestWorld world;
+  set_off(world);
+  SessionSave save = world.server().capture_session();
+  save.atmospheres.clear();
+  const persistence::SavedProject boat = save.projects[1];
+  const auto add = [&]() -> persistence::SavedProject& {
+    save.projects.push_back(boat);
+    save.projects.back().vehicle_id = save.projects.size();
+    return save.projects.back();
+  };
+  add().simulation->bodies[0].position_local_m.x = 3e38f;
+  add().simulation->local_frame = tangent_frame_at({1e300, 0, 0});
+  add().simulation->flooding.clear();
+  add().grid.blocks.push_back(designs::block("structural", {2'000'000'000, 0, -2'000'000'000}));
+  add().base_id = "base:moon";
+  save.players[0].position = {1e300, 0, 0};
+  world.stop();
+  value_of(store_of(world).write(save));
+
+  const kit::CapturedLog log;
+  value_of(world.start());
+  const PeerId driver = world.enter_game("driver");
+  EXPECT_EQ(world.next_snapshot(driver).build_frames.size(), 5u);
+  for (VehicleId id = 1; id <= 6; ++id) EXPECT_EQ(world.frame(id).simulation.has_value(), id <= 2) << id;
+  EXPECT_THAT(log.text(), HasSubstr("saved vehicle runtime cannot be restored: saved compartment topology differs"));
+  EXPECT_EQ(world.session().parked_projects.at("driver").at(0).base_id, "base:moon");
+}
+
+TEST(Saves, AStartThatCannotGoOnSaysWhyAndLeavesTheFilesAlone) {
+  TestWorld world;
+  SessionSave save = world.server().capture_session();
+  world.stop();
+  value_of(world.start());
+
+  network::ServerHandle handle;
+  const auto start_with = [&](WorldLoad load) {
+    ServerConfig config = world.config();
+    config.world = std::move(load);
+    return outcome_of(start_server(config, handle));
+  };
+  EXPECT_THAT(start_with(LatestSave{}), HasSubstr("is already open in another authority"));
+  EXPECT_THAT(start_with(GivenSlot{"other"}), HasSubstr("requested save slot does not exist"));
+  EXPECT_EQ(start_with(GivenSlot{"../x"}), "invalid configured save slot: invalid save slot id");
+  EXPECT_EQ(start_with(NewWorld{"Second"}), "ok");
+
+  const SessionStore store = store_of(world);
+  save.contracts[0].reward_credits += 1;
+  EXPECT_THAT(outcome_of(store.write(save)), HasSubstr("invalid contract"));
+  save.contracts.erase(save.contracts.begin());
+  value_of(store.write(save));
+  const std::string before = kit::read_text(store.path());
+  EXPECT_EQ(outcome_of(world.start()),
+            "the saved contract market cannot be restored: it holds 9 contracts instead of 10");
+  EXPECT_EQ(kit::read_text(store.path()), before);
+}
+
+}  // namespace
+}  // namespace game::server

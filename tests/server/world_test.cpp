@@ -1,0 +1,149 @@
+#include <gmock/gmock.h>
+
+#include "designs/designs.hpp"
+#include "kit/captured_log.hpp"
+#include "kit/results.hpp"
+#include "server/fixed_step.hpp"
+#include "server/persistence/document.hpp"
+#include "server/sensors.hpp"
+#include "server/world/blend.hpp"
+#include "server_fixtures/test_world.hpp"
+#include "support/binary.hpp"
+
+namespace game::server {
+namespace {
+
+using namespace std::chrono_literals;
+using kit::value_of;
+using planet::PlanetTileId;
+using testing::HasSubstr;
+
+planet::PlanetFixedPosition at_degrees(double latitude, double longitude, double altitude_m = 0.0) {
+  return value_of(planet::GeodeticCoord{glm::radians(latitude), glm::radians(longitude), altitude_m}.to_fixed());
+}
+
+TEST(FixedStep, MakesUpAFewTicksAndSkipsTheRest) {
+  const kit::CapturedLog log;
+  const FixedStep::Instant start;
+  FixedStep schedule(start);
+  EXPECT_EQ(schedule.take_due_ticks(start), 1u);
+  EXPECT_EQ(schedule.take_due_ticks(start + 19ms), 0u);
+  EXPECT_EQ(schedule.take_due_ticks(start + 65ms), 3u);
+  EXPECT_EQ(log.text(), "");
+
+  EXPECT_EQ(schedule.take_due_ticks(start + 240ms), 4u);
+  EXPECT_EQ(schedule.take_due_ticks(start + 340ms), 4u);
+  EXPECT_EQ(schedule.dropped_ticks(), 6u);
+  EXPECT_EQ(schedule.next_tick_at(), start + 360ms);
+  EXPECT_EQ(log.text(), "warn game::server::lifecycle: the simulation fell behind; 5 ticks skipped so far\n");
+}
+
+TEST(TileCache, EvictsTheLeastRecentlyNeededDownToItsFloor) {
+  TileCache<std::uint32_t> cache(3);
+  const auto provide = [&](std::vector<std::uint32_t> columns, std::uint64_t tick) {
+    TileSet tiles;
+    for (const std::uint32_t x : columns) tiles.insert({.level = 12, .x = x});
+    const std::size_t made = cache.provide(tiles, tick, [](const PlanetTileId& tile) { return tile.x; });
+    std::vector<std::uint32_t> kept;
+    for (const auto& [tile, entry] : cache.entries()) kept.push_back(entry.value);
+    return fmt::format("made {}, kept {}", made, fmt::join(kept, ""));
+  };
+  EXPECT_EQ(provide({1, 2, 3, 4}, 1), "made 4, kept 1234");
+  EXPECT_EQ(provide({1}, 2), "made 0, kept 134");
+  EXPECT_EQ(provide({5}, 3), "made 1, kept 145");
+}
+
+TEST(Weather, BlendsByWeightAndKnowsTheSeaOnlyFromTheSea) {
+  std::vector<WeightedSample> samples{
+      {1.0,
+       {.over_water = true, .sea_surface_temperature_k = 280.0, .atmosphere = {.revision = 9, .pressure_pa = 100.0}}},
+      {3.0, {.sea_surface_temperature_k = 999.0, .atmosphere = {.revision = 2, .pressure_pa = 200.0}}}};
+  const atmosphere::CoupledAtmosphereSample mean = blend(samples);
+  EXPECT_EQ(mean.atmosphere.pressure_pa, 175.0);
+  EXPECT_EQ(mean.atmosphere.revision, 9u);
+  EXPECT_EQ(mean.sea_surface_temperature_k, 280.0);
+
+  EXPECT_EQ(atmosphere_halo({.level = 7, .x = 5, .y = 5}).size(), 9u);
+  EXPECT_LT(atmosphere_halo({.level = 7}).size(), 9u);
+}
+
+TEST(Weather, APatchThatFailsItsStepStartsAfresh) {
+  const TileSet regions{SimulationRegion::for_position(open_sea()).tile};
+  Weather sound(1), doomed(1);
+  sound.provide_around(regions, 1);
+  auto checkpoints = sound.checkpoints(9);
+  for (double& mass_kg_m2 : checkpoints[0].buffer.air_mass_kg_m2) mass_kg_m2 *= 2.0;
+  value_of(doomed.restore(checkpoints));
+
+  const kit::CapturedLog log;
+  for (int tick = 0; tick < 11; ++tick) doomed.advance_around(regions, 0.0f);
+  EXPECT_THAT(log.text(), HasSubstr("authoritative atmosphere step failed: "));
+  EXPECT_TRUE(doomed.checkpoints(9)[0] == sound.checkpoints(9)[0]);
+  EXPECT_EQ(doomed.checkpoints(9)[1].revision, checkpoints[1].revision + 1);
+}
+
+TEST(World, GoesOnAndStaysSavableWhereverPlayersGo) {
+  const planet::PlanetFixedPosition places[] = {
+      at_degrees(70, 43, 4000), at_degrees(90, 0, 4000),     at_degrees(-90, 0, 4000),    at_degrees(35.2644, 45, 4000),
+      at_degrees(0, 180, 4000), at_degrees(10, 10, 900'000), at_degrees(-20, -60, -9000), open_sea()};
+  const kit::CapturedLog log;
+  TestWorld world;
+  std::vector<PeerId> peers;
+  for (std::size_t index = 0; index < std::size(places); ++index)
+    peers.push_back(world.enter_game(std::to_string(index)));
+  for (std::size_t index = 0; index < peers.size(); ++index) world.teleport(peers[index], places[index]);
+  world.tick(static_cast<int>(9 - world.session().tick % 10));
+  world.tick(10);
+
+  // Reading fails on any number that is not finite.
+  EXPECT_TRUE(world.next_snapshot(peers[0]).regional_weather);
+  for (const PeerId peer : peers) EXPECT_GT(world.next_snapshot(peer).world->pressure_hpa, 0.0f);
+
+  const persistence::SessionSave save = world.server().capture_session();
+  EXPECT_EQ(save.atmospheres.size(), persistence::max_saved_patches);
+  EXPECT_THAT(log.text(), HasSubstr("a save holds only 54 of the "));
+  EXPECT_TRUE(binary::encode(save.atmospheres, 128 << 20));
+}
+
+TEST(World, CrossingATileEdgeChangesTheNumbersButMovesNothing) {
+  TestWorld world;
+  const PeerId peer = world.enter_game("walker");
+  const VehicleId id = world.add_vehicle(peer, designs::load("cart"), world.yard());
+  PlayerState& player = world.player(peer);
+  BuildFrame& frame = world.frame(id);
+  player.body.position.x += 3500.0f;
+  player.yaw_rad = 1.0f;
+  frame.simulation->bodies[0].position.x += 3500.0f;
+  const persistence::SavedPlayer before = world.server().capture_session().players.at(0);
+  const planet::PlanetFixedPosition vehicle_before = frame.position();
+
+  Geography geography(worldgen::canonical_planet_inhabited(), {});
+  Weather weather(1);
+  refresh_simulation_regions(world.session(), geography, weather);
+
+  const persistence::SavedPlayer after = world.server().capture_session().players.at(0);
+  EXPECT_EQ(player.region.revision, 1u);
+  EXPECT_LT(glm::length(xz(player.body.position)), 2300.0f);
+  EXPECT_LT(straight_distance_m(before.position, after.position), 0.001);
+  EXPECT_NEAR(before.facing_yaw_local_rad, after.facing_yaw_local_rad, 1e-6f);
+  EXPECT_EQ(frame.region.tile, SimulationRegion::for_position(vehicle_before).tile);
+  EXPECT_LT(straight_distance_m(vehicle_before, frame.position()), 0.001);
+}
+
+TEST(World, SensorsMeasureTheirOwnPlace) {
+  TestWorld world;
+  const PeerId peer = world.connect("pilot");
+  const parts::VehicleGrid grid{{designs::block("compass", {0, 0, 0}), designs::block("structural", {1, 0, 0})}};
+  BuildFrame& frame = world.frame(world.add_vehicle(peer, grid, TestWorld::above_ground(world.yard(), 0, 0, 3000)));
+  vehicle::RigidBodyState& body = frame.simulation->bodies[0];
+  body.rotation = glm::angleAxis(-pi<float> / 2, glm::vec3(0, 1, 0));
+  body.linear_velocity = {3, 0, 4};
+
+  const systems::SensorSample sample = sample_sensors(frame, world.server().weather()).at({0, 0, 0});
+  EXPECT_NEAR(sample.heading_rad, 1.5f * pi<float>, 1e-5f);
+  EXPECT_FLOAT_EQ(sample.speed_m_s, 5.0f);
+  EXPECT_LT(sample.pressure_pa, 0.75f * 100.0f * world.next_snapshot(world.enter_game("walker")).world->pressure_hpa);
+}
+
+}  // namespace
+}  // namespace game::server
