@@ -44,12 +44,10 @@ class Player {
   }
 
   void walk_to(const glm::vec3& target, float within_m) {
-    std::uint64_t steered_at = 0;
     await([&] {
-      const glm::vec3 way = target - view.character->position_local_m;
-      if (std::exchange(steered_at, view.tick) != view.tick) {
-        send(SetCharacterInput{.forward = 1.0f, .yaw_rad = std::atan2(way.x, way.z)});
-      }
+      // Slowing down on the way in gets there even when the snapshots come late.
+      const glm::vec2 way = xz(target - view.character->position_local_m);
+      send(SetCharacterInput{.forward = glm::length(way) / 5.0f, .yaw_rad = std::atan2(way.x, way.y)});
       return glm::length(way) < within_m;
     });
     send(SetCharacterInput{});
@@ -87,11 +85,14 @@ TEST(Play, BuildDriveBeSeenLeaveAndFindEverythingAgain) {
     driver.await([&] { return driver.vehicle().active; });
 
     const glm::vec3 seat = seat_of(driver.vehicle());
-    driver.walk_to(seat, 2.3f);
+    const glm::vec3 start = driver.view.character->position_local_m;
+    driver.walk_to({seat.x + 1.5f, start.y, start.z}, 0.5f);
+    driver.walk_to({seat.x + 1.5f, start.y, seat.z}, 1.0f);
     driver.send(EnterVehicle{id});
+    driver.await([&] { return driver.view.controlled_vehicle_id == id; });
     driver.send(SetControls{{.throttle = 1.0f, .starter = true}});
-    driver.await([&] { return glm::distance(seat_of(driver.vehicle()), seat) > 3.0f; });
-    EXPECT_TRUE(driver.vehicle().engines.at(0).running);
+    driver.await([&] { return driver.vehicle().engines.at(0).rpm > 1000.0f; });
+    driver.await([&] { return seat_of(driver.vehicle()).z > seat.z + 1.0f; });
     driver.send(SetControls{{.brake = true}});
     driver.await([&] { return glm::length(driver.view.character->velocity_local_m_s) < 0.5f; });
 
