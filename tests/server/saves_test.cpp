@@ -100,6 +100,16 @@ TEST(Saves, AreWrittenEveryMinuteAndOnLeavingAndKeepParkedAccounts) {
   EXPECT_EQ(world.frame(1).owner_peer_id, again);
 }
 
+TEST(Saves, ForLeaversAreSpacedOutButNeverForgotten) {
+  MenuSaves saves;
+  std::vector<std::uint64_t> saved_at;
+  for (std::uint64_t tick = 5000; tick < 7000; ++tick) {
+    if (tick < 5700) saves.request(tick % 8);
+    if (!saves.take_due(tick).empty()) saved_at.push_back(tick);
+  }
+  EXPECT_THAT(saved_at, testing::ElementsAre(5000, 5001, 5002, 5600, 6200));
+}
+
 TEST(Saves, OneBrokenVehicleDoesNotCostTheWorld) {
   const kit::CapturedLog log;
   TestWorld world;

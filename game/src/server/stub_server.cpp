@@ -89,17 +89,18 @@ void StubServer::dispatch_commands() {
     if (!commands_.enqueue(std::move(received))) events_.notify(sender, "Too many commands are waiting");
   }
 
-  std::vector<network::PeerId> leavers;
   commands_.run([&](const network::ReceivedClientCommand& received) {
     CommandContext context{session_, session_.players.at(received.peer_id), events_, blueprint_root_};
     handle_command(context, received.command);
-    if (context.wants_save) leavers.push_back(received.peer_id);
+    if (context.wants_save) menu_saves_.request(received.peer_id);
     return context.work;
   });
-  if (!leavers.empty()) save_for(leavers);
+  save_for_leavers();
 }
 
-void StubServer::save_for(const std::vector<network::PeerId>& leavers) {
+void StubServer::save_for_leavers() {
+  const std::set<network::PeerId> leavers = menu_saves_.take_due(session_.tick);
+  if (leavers.empty()) return;
   const Result<> saved = slot_.writer->save(capture_session());
   if (!saved) logger.warn("session save failed: {}", saved.error());
   for (const network::PeerId peer : leavers) {

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <vector>
-
 #include "network/performance.hpp"
 #include "server/cargo.hpp"
 #include "server/commands/scheduler.hpp"
 #include "server/event_outbox.hpp"
+#include "server/menu_saves.hpp"
 #include "server/save_slot.hpp"
 #include "server/session.hpp"
 #include "server/world/geography.hpp"
@@ -35,7 +34,7 @@ class StubServer {
  private:
   void follow_connections();
   void dispatch_commands();
-  void save_for(const std::vector<network::PeerId>& leavers);
+  void save_for_leavers();
   void run_contracts();
   void run_persistence();
 
@@ -44,6 +43,7 @@ class StubServer {
   Weather weather_;
   CargoHandler cargo_;
   SaveSlot slot_;
+  MenuSaves menu_saves_;
   platform::Path blueprint_root_;
 
   network::ServerHandle* handle_;

@@ -9,9 +9,6 @@ constexpr float seat_reach_m = 2.5f;
 /// A vehicle runs from the moment that its owner connects, and may roll a little before they enter the game.
 constexpr float resumed_seat_reach_m = 200.0f;
 
-/// A save holds the whole tick, for about this much.
-constexpr Work work_of_saving = 1600;
-
 }  // namespace
 
 Result<> execute(CommandContext& context, const network::StartSandbox& command) {
@@ -32,7 +29,6 @@ Result<> execute(CommandContext& context, const network::ReturnToMenu&) {
   player.in_game = false;
   player.input = {};
   context.wants_save = true;
-  context.work += work_of_saving;
   return {};
 }
 
