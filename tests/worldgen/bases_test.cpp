@@ -25,13 +25,16 @@ const std::vector<BaseDefinition>& canonical_bases() {
 /// The world around a place, as the server sees it.
 struct Surroundings {
   CompiledPlanetRegion region;
-  std::vector<world_collision::AnchoredScenery> scenery = scenery_of(canonical_bases());
+  std::vector<world_collision::AnchoredScenery> scenery;
   glm::vec3 point;
 
   explicit Surroundings(const planet::PlanetFixedPosition& place) {
     const auto tile = value_of(planet::PlanetTileId::from_geodetic(value_of(place.to_geodetic()), region_tile_level));
     region = value_of(CompiledPlanetRegion::compile(tile, region_detail_radius_m, canonical_planet_inhabited()));
     point = region.frame.fixed_to_local_f32(place);
+    for (const BaseDefinition& base : canonical_bases()) {
+      scenery.push_back(world_collision::AnchoredScenery::at(base.position, base.objects));
+    }
   }
 
   float height_above_ground_m(const glm::vec3& place) const {

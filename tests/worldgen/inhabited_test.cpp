@@ -86,13 +86,16 @@ TEST(InhabitedWorld, IsDividedAmongCountries) {
 TEST(InhabitedWorld, IsOneNetworkMostlyOfRoads) {
   const PlanetInhabitedRegistry& world = canonical_planet_inhabited();
   const PlanetTransportRegistry& network = world.transport;
+  const auto node_of = [&](PlanetSettlementId id) {
+    return std::ranges::lower_bound(network.nodes, id, {}, &PlanetTransportNode::settlement_id);
+  };
   DisjointSet components(network.nodes.size());
   std::size_t component_count = network.nodes.size();
   std::map<PlanetTransportMode, std::size_t> modes;
   for (const PlanetTransportLink& link : network.links) {
-    const PlanetTransportNode* a = network.node(link.settlement_a);
-    const PlanetTransportNode* b = network.node(link.settlement_b);
-    component_count -= components.unite(a - network.nodes.data(), b - network.nodes.data());
+    const auto a = node_of(link.settlement_a);
+    const auto b = node_of(link.settlement_b);
+    component_count -= components.unite(a - network.nodes.begin(), b - network.nodes.begin());
     ++modes[link.mode];
     ASSERT_EQ(link.polyline.front(), a->position);
     ASSERT_EQ(link.polyline.back(), b->position);

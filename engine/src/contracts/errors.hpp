@@ -19,6 +19,7 @@ struct ContractGenerationError {
 
 std::string describe(const ContractGenerationError& error);
 
+/// The first rule that a contract breaks. Both texts are literals.
 struct ContractValidationError {
   std::string_view field;
   std::string_view message;

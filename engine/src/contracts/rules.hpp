@@ -28,6 +28,7 @@ struct Cargo {
   matter::CargoHandling handling;
 };
 
+/// What all contracts of one kind have in common.
 struct FamilyRules {
   std::string_view id_prefix;
   std::string_view title_label;
@@ -39,6 +40,7 @@ struct FamilyRules {
 
 const FamilyRules& rules_of(ContractKind kind);
 
+/// What all sites of one kind have in common.
 struct SiteRules {
   std::string_view label;
   std::string_view diagnostic_name;

@@ -27,6 +27,7 @@ struct NamingStyle {
 
 using MapColor = std::array<std::uint8_t, 3>;
 
+/// A country, grown from its capital.
 struct PlanetCountryRecord {
   CountryId id;
   std::string name;  ///< not unique
@@ -53,6 +54,7 @@ struct SettlementCountry {
 /// The lower id first.
 using CountryPair = std::array<CountryId, 2>;
 
+/// The border between two countries. A coast is no border.
 struct PlanetCountryBoundary {
   CountryPair countries;
   std::vector<std::vector<planet::GeodeticCoord>> polylines;  ///< two points for each shared tile edge
@@ -60,6 +62,7 @@ struct PlanetCountryBoundary {
   bool operator==(const PlanetCountryBoundary&) const = default;
 };
 
+/// Two countries that touch, and along how many tile edges.
 struct PlanetCountryNeighbor {
   CountryPair countries;
   std::uint32_t shared_edges = 0;
@@ -67,6 +70,7 @@ struct PlanetCountryNeighbor {
   bool operator==(const PlanetCountryNeighbor&) const = default;
 };
 
+/// A world's countries, and which of them holds each settlement and each tile.
 struct PlanetCountryRegistry {
   std::vector<PlanetCountryRecord> countries;           ///< by id
   std::vector<SettlementCountry> settlement_countries;  ///< by settlement

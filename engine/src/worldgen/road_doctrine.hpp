@@ -29,7 +29,8 @@ struct AlignmentStyle {
   bool operator==(const AlignmentStyle&) const = default;
 };
 
-/// A country's standard for roads and streets.
+/// A country's standard for roads and streets. The factors other than `grade_factor`, the shares and the biases are
+/// part of its character, but nothing is built from them.
 struct RoadDoctrine {
   std::uint64_t country_key = 0;
   std::uint64_t culture_key = 0;

@@ -21,6 +21,7 @@ enum class FacilityKind : std::uint8_t { Workshop, Depot, Clinic, FuelTerminal, 
 
 inline constexpr std::size_t facility_kind_count = 8;
 
+/// A place where people live. Its streets and buildings are compiled only when someone comes near.
 struct PlanetSettlementRecord {
   std::optional<CountryId> country;            ///< empty as generated: the country registry knows it
   std::string name;                            ///< not unique

@@ -77,12 +77,4 @@ std::vector<BaseDefinition> generate_bases_from_registry(const PlanetInhabitedRe
   return bases;
 }
 
-std::vector<world_collision::AnchoredScenery> scenery_of(std::span<const BaseDefinition> bases) {
-  std::vector<world_collision::AnchoredScenery> scenery;
-  for (const BaseDefinition& base : bases) {
-    scenery.push_back(world_collision::AnchoredScenery::at(base.position, base.objects));
-  }
-  return scenery;
-}
-
 }  // namespace engine::worldgen

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <span>
 #include <vector>
 
-#include "world_collision/scenery.hpp"
 #include "worldgen/bases/base.hpp"
 #include "worldgen/inhabited.hpp"
 
@@ -15,8 +13,5 @@ std::vector<BaseDefinition> generate_bases_from_registry(const PlanetInhabitedRe
 inline std::vector<BaseDefinition> generate_bases(std::uint64_t seed) {
   return generate_bases_from_registry(planet_inhabited(seed));
 }
-
-/// The objects of the bases, ready for collision queries.
-std::vector<world_collision::AnchoredScenery> scenery_of(std::span<const BaseDefinition> bases);
 
 }  // namespace engine::worldgen

@@ -6,6 +6,7 @@
 #include "support/pool.hpp"
 #include "worldgen/bases/base.hpp"
 #include "worldgen/ground.hpp"
+#include "worldgen/sphere.hpp"
 
 namespace engine::worldgen {
 namespace {
@@ -56,17 +57,15 @@ PlanetFacilityRecord starter_workshop(const PlanetSettlementRegistry& registry) 
 
 PlanetFacilityRecord next_workshop(const PlanetSettlementRegistry& registry, BaseTier tier,
                                    std::span<const PlanetFacilityRecord> chosen) {
-  const auto distance_m = [](const PlanetFacilityRecord& a, const PlanetFacilityRecord& b) {
-    return planet::great_circle_distance_m(a.position, b.position).value_or(0.0);
-  };
   const auto is_suitable = [&](const PlanetFacilityRecord& workshop) {
-    if (tier == BaseTier::Heavy && !registry.has_facility(owner_of(workshop, registry), FacilityKind::Harbor))
-      return false;
-    return std::ranges::all_of(chosen,
-                               [&](const auto& taken) { return distance_m(taken, workshop) >= least_spacing_m; });
+    const auto keeps_away_from = [&](const PlanetFacilityRecord& taken) {
+      return distance_m(taken.position, workshop.position) >= least_spacing_m;
+    };
+    const bool has_harbor = registry.has_facility(owner_of(workshop, registry), FacilityKind::Harbor);
+    return (has_harbor || tier != BaseTier::Heavy) && std::ranges::all_of(chosen, keeps_away_from);
   };
   const auto rank = [&](const PlanetFacilityRecord& workshop) {
-    return std::pair(distance_m(chosen.back(), workshop), ~workshop.id.value);
+    return std::pair(distance_m(chosen.back().position, workshop.position), ~workshop.id.value);
   };
 
   std::optional<PlanetFacilityRecord> nearest;

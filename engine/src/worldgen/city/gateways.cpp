@@ -19,7 +19,7 @@ const planet::GeodeticCoord* next_point(const PlanetTransportLink& link, PlanetS
   return &points[saturating_sub(points.size(), 2)];
 }
 
-float angle_between_rad(float bearing_rad, float other_rad) {
+float bearing_gap_rad(float bearing_rad, float other_rad) {
   return std::abs(euclidean_remainder(bearing_rad - other_rad + pi<float>, tau<float>) - pi<float>);
 }
 
@@ -79,7 +79,7 @@ std::vector<ApproachCluster> cluster_approaches(std::span<const TransportApproac
   for (const TransportApproach& approach : approaches) {
     if (approach.mode != PlanetTransportMode::Road) continue;
     const auto angle_to = [&](const ApproachCluster& cluster) {
-      return angle_between_rad(approach.bearing_rad, cluster.bearing_rad);
+      return bearing_gap_rad(approach.bearing_rad, cluster.bearing_rad);
     };
     const auto nearest = std::ranges::min_element(clusters, {}, angle_to);
     if (clusters.empty() || (angle_to(*nearest) > cluster_spread_rad && clusters.size() < most_clusters)) {

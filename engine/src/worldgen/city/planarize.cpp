@@ -1,8 +1,8 @@
 #include <algorithm>
-#include <numeric>
 #include <set>
 
 #include "roads/convex_hull.hpp"
+#include "support/disjoint_set.hpp"
 #include "worldgen/city/plan.hpp"
 #include "worldgen/city/street_graph.hpp"
 
@@ -147,22 +147,12 @@ void remove_doubled_edges(CityStreetGraph& graph) {
                 [&](const CityStreetEdge& edge) { return !joined.insert(std::minmax(edge.from, edge.to)).second; });
 }
 
-/// A label for each node, the same wherever streets lead from one to the other.
-std::vector<std::size_t> components_of(const CityStreetGraph& graph) {
-  std::vector<std::size_t> labels(graph.nodes.size());
-  std::iota(labels.begin(), labels.end(), 0);
-  for (const CityStreetEdge& edge : graph.edges) {
-    const std::size_t absorbed = labels[edge.to], absorbing = labels[edge.from];
-    std::ranges::replace(labels, absorbed, absorbing);
-  }
-  return labels;
-}
-
 using NodePair = std::pair<std::size_t, std::size_t>;
 
 /// The closest two nodes of separate parts that can each take another street.
 std::optional<NodePair> shortest_missing_link(const CityStreetGraph& graph) {
-  const std::vector<std::size_t> component = components_of(graph);
+  DisjointSet components(graph.nodes.size());
+  for (const CityStreetEdge& edge : graph.edges) components.unite(edge.from, edge.to);
   const std::vector<std::size_t> degree = graph.degrees();
   const auto has_room = [&](std::size_t node) { return degree[node] > 0 && degree[node] < graph.most_streets_at_node; };
   const auto rank = [&](const NodePair& pair) {
@@ -173,7 +163,7 @@ std::optional<NodePair> shortest_missing_link(const CityStreetGraph& graph) {
   std::optional<NodePair> best;
   for (std::size_t a = 0; a < graph.nodes.size(); ++a) {
     for (std::size_t b = a + 1; b < graph.nodes.size(); ++b) {
-      if (component[a] == component[b] || !has_room(a) || !has_room(b)) continue;
+      if (components.find(a) == components.find(b) || !has_room(a) || !has_room(b)) continue;
       if (!are_apart(graph.nodes[a].position, graph.nodes[b].position)) continue;
       if (!best || rank({a, b}) < rank(*best)) best = {a, b};
     }

@@ -7,6 +7,7 @@
 
 namespace engine::worldgen {
 
+/// A settlement, and the country that grows from it.
 struct Capital {
   const PlanetSettlementRecord* settlement;
   CountryId country;

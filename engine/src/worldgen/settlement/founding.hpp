@@ -5,6 +5,7 @@
 
 namespace engine::worldgen {
 
+/// A new settlement with the records behind its `facility_ids`.
 struct FoundedSettlement {
   PlanetSettlementRecord record;
   std::vector<PlanetFacilityRecord> facilities;

@@ -7,6 +7,7 @@
 // Where a road may run, and what it costs there.
 namespace engine::worldgen::transport {
 
+/// How steep a road may be, and what a metre of it costs. The defaults hold outside any country.
 struct AlignmentPolicy {
   double max_grade = 0.08;
   double terrain_weight = 0.6;

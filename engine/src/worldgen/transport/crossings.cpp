@@ -60,6 +60,19 @@ bool share_a_settlement(const PlanetTransportLink& a, const PlanetTransportLink&
          a.settlement_b == b.settlement_b;
 }
 
+std::optional<PlanetTransportCrossing> crossing_for_segment_pair(std::uint64_t seed, const Segment& a,
+                                                                 const Segment& b) {
+  const std::optional<glm::dvec3> point = intersection(a, b);
+  if (!point) return std::nullopt;
+  const auto [lower, higher] = std::minmax(a.link->id, b.link->id);
+  const std::uint64_t both = lower.value ^ higher.value;
+  return PlanetTransportCrossing{.id = {mix64(seed ^ both)},
+                                 .link_a = lower,
+                                 .link_b = higher,
+                                 .position = geodetic_of(*point),
+                                 .structure_kind = static_cast<std::uint8_t>(mix64(both) % 2)};
+}
+
 std::vector<Run> runs_of(std::span<const Segment> segments) {
   std::vector<Run> runs;
   for (const Segment& segment : segments) {
@@ -79,11 +92,7 @@ std::optional<PlanetTransportCrossing> first_crossing(std::uint64_t seed, const 
   if (are_apart || share_a_settlement(a.link(), b.link())) return std::nullopt;
   for (const Segment& along_a : a.segments) {
     for (const Segment& along_b : b.segments) {
-      const std::optional<glm::dvec3> point = intersection(along_a, along_b);
-      if (!point) continue;
-      const auto [lower, higher] = std::minmax(a.link().id, b.link().id);
-      const std::uint64_t both = lower.value ^ higher.value;
-      return {{{mix64(seed ^ both)}, lower, higher, geodetic_of(*point), static_cast<std::uint8_t>(mix64(both) % 2)}};
+      if (const auto crossing = crossing_for_segment_pair(seed, along_a, along_b)) return crossing;
     }
   }
   return std::nullopt;

@@ -30,6 +30,7 @@ enum class PlanetTransportMode : std::uint8_t { Road, Ferry, Air };
 /// The road class of a ferry or an air link.
 inline constexpr std::uint8_t no_road_class = 255;
 
+/// A road, a ferry or an air link between two settlements.
 struct PlanetTransportLink {
   std::vector<planet::GeodeticCoord> polyline;  ///< from settlement A to settlement B
   std::vector<PlanetNationalRoadSection> sections;
@@ -48,6 +49,7 @@ struct PlanetTransportLink {
 /// By the number of links: up to one, two, and more.
 enum class PlanetTransportNodeKind : std::uint8_t { Terminal, Through, Hub };
 
+/// A settlement as the network sees it.
 struct PlanetTransportNode {
   std::vector<PlanetTransportLinkId> link_ids;  ///< ascending
   std::uint64_t id = 0;
@@ -75,10 +77,6 @@ struct PlanetTransportRegistry {
   std::vector<PlanetTransportLink> links;          ///< by id
   std::vector<PlanetTransportCrossing> crossings;  ///< by id
   std::uint64_t seed = 0;
-
-  /// Null for an unknown id.
-  const PlanetTransportNode* node(PlanetSettlementId id) const;
-  const PlanetTransportLink* link(PlanetTransportLinkId id) const;
 
   bool operator==(const PlanetTransportRegistry&) const = default;
 };

@@ -74,12 +74,17 @@ std::vector<Candidate> component_gateways(SettlementList settlements, DisjointSe
   return gateways;
 }
 
-std::vector<Candidate> spanning_tree(SettlementList settlements, std::span<const Candidate> candidates) {
-  Forest forest{DisjointSet(settlements.size())};
-  for (const Candidate& candidate : candidates) forest.offer(candidate);
+/// Each pass at least halves the number of components.
+void connect_components_by_nearest_gateways(SettlementList settlements, Forest& forest) {
   while (forest.links.size() + 1 < settlements.size()) {
     for (const Candidate& gateway : component_gateways(settlements, forest.components)) forest.offer(gateway);
   }
+}
+
+std::vector<Candidate> spanning_tree(SettlementList settlements, std::span<const Candidate> candidates) {
+  Forest forest{DisjointSet(settlements.size())};
+  for (const Candidate& candidate : candidates) forest.offer(candidate);
+  connect_components_by_nearest_gateways(settlements, forest);
   return forest.links;
 }
 
