@@ -3,6 +3,7 @@
 #include "designs/designs.hpp"
 #include "kit/results.hpp"
 #include "server/persistence/document.hpp"
+#include "server/save_room.hpp"
 #include "server_fixtures/test_world.hpp"
 
 namespace game::server {
@@ -121,6 +122,25 @@ TEST_F(Commands, DesignsArePaidForAndBasesBoughtInOrder) {
   EXPECT_THAT(world.send(owner, CreateBuildFrame{starter_yard, "x"}), HasSubstr("at most 16"));
 }
 
+TEST_F(Commands, ProjectsCannotOutgrowTheSave) {
+  const parts::LogicPortKey far_port{parts::Cell(INT32_MIN), 255};
+  parts::VehicleGrid tangle;
+  tangle.logic_links.assign(1000, {far_port, far_port});
+  const VehicleId id = spawn_truck();
+  build(tangle);
+  const auto size_of = [](std::vector<persistence::SavedProject> projects) {
+    return value_of(persistence::write_document({.projects = std::move(projects)})).size();
+  };
+  for (const persistence::SavedProject& project : world.server().capture_session().projects) {
+    EXPECT_LT(size_of({project}) - size_of({}), estimate_saved_size(project.project_name, project.grid));
+  }
+
+  world.session().parked_projects["hoarder"].assign(400, {.grid = tangle});
+  EXPECT_THAT(world.send(guest, CreateBuildFrame{starter_yard, "x"}), HasSubstr("no room"));
+  EXPECT_THAT(world.send(owner, SetDesign{id, tangle}), HasSubstr("no room"));
+  EXPECT_EQ(world.send(owner, SetDesign{id, {}}), "ok");
+}
+
 TEST_F(Commands, AVehicleHasOneDriverWhoTakesTheControlsAlong) {
   const VehicleId id = spawn_truck();
   world.teleport(guest, TestWorld::above_ground(world.yard(), 8, 0));
@@ -233,6 +253,14 @@ TEST(CommandScheduler, SharesTheTickAndMakesHeavyWorkWait) {
   for (int tick = 0; tick < 3; ++tick) run(2 * CommandScheduler::max_saved_work);
   EXPECT_EQ(served[1], 1);
   for (PeerId peer = 2; peer <= 11; ++peer) EXPECT_NEAR(served[peer], (3 * 128 - 1) / 10.0, 1.0);
+
+  const PeerId reconnected = 12;
+  for (PeerId peer = 1; peer < reconnected; ++peer) scheduler.remove_peer(peer);
+  scheduler.enqueue({reconnected});
+  run(0);
+  EXPECT_EQ(served[reconnected], 0);
+  for (int tick = 0; tick < 300; ++tick) run(0);
+  EXPECT_EQ(served[reconnected], 1);
 }
 
 TEST(EventOutbox, KeepsTheOrderWhileAConnectionIsFull) {

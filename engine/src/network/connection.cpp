@@ -60,12 +60,13 @@ class Connection {
   Result<> write_outbound() {
     const std::optional<Outbound> outbound = services_.handle.take_outbound(*peer_id_);
     if (!outbound) return failure("replaced by a newer connection of the same account");
-    for (const ServerEvent& event : outbound->events) QM_TRY(write(FrameKind::Event, json::write(event)));
-    return outbound->snapshot ? write(FrameKind::Snapshot, *outbound->snapshot) : Result<>();
-  }
 
-  Result<> write(FrameKind kind, std::string_view body) {
-    return stream_.write(kind, body, platform::deadline_in(services_.write_timeout));
+    // One deadline for all of it: a client that only trickles would otherwise pile up hundreds of large events here.
+    const platform::Deadline deadline = platform::deadline_in(services_.write_timeout);
+    for (const ServerEvent& event : outbound->events) {
+      QM_TRY(stream_.write(FrameKind::Event, json::write(event), deadline));
+    }
+    return outbound->snapshot ? stream_.write(FrameKind::Snapshot, *outbound->snapshot, deadline) : Result<>();
   }
 
   /// Reads until the client has no more to say or the inbox no more room.

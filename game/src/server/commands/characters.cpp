@@ -9,6 +9,9 @@ constexpr float seat_reach_m = 2.5f;
 /// A vehicle runs from the moment that its owner connects, and may roll a little before they enter the game.
 constexpr float resumed_seat_reach_m = 200.0f;
 
+/// Finding room to stand can take hundreds of tries.
+constexpr Work work_of_leaving_a_seat = 16;
+
 }  // namespace
 
 Result<> execute(CommandContext& context, const network::StartSandbox& command) {
@@ -29,6 +32,7 @@ Result<> execute(CommandContext& context, const network::ReturnToMenu&) {
   player.in_game = false;
   player.input = {};
   context.wants_save = true;
+  context.work += work_of_leaving_a_seat;
   return {};
 }
 
@@ -50,6 +54,7 @@ Result<> execute(CommandContext& context, const network::EnterVehicle& command) 
 Result<> execute(CommandContext& context, const network::ExitVehicle&) {
   if (!context.player.driving) return failure("You are not in a vehicle");
   leave_seat(context.session, context.player);
+  context.work += work_of_leaving_a_seat;
   return {};
 }
 

@@ -12,7 +12,9 @@ constexpr std::size_t max_waiting_bytes_per_peer = 4 * network::max_frame_size;
 }  // namespace
 
 bool CommandScheduler::enqueue(network::ReceivedClientCommand received) {
-  Queue& queue = queues_[received.peer_id];
+  const auto [entry, is_new] = queues_.try_emplace(received.peer_id);
+  Queue& queue = entry->second;
+  if (is_new) queue.credit = opening_credit_;
   if (queue.commands.size() == max_waiting_per_peer) return false;
   if (queue.bytes + received.wire_size > max_waiting_bytes_per_peer) return false;
   queue.bytes += received.wire_size;
@@ -20,8 +22,14 @@ bool CommandScheduler::enqueue(network::ReceivedClientCommand received) {
   return true;
 }
 
+void CommandScheduler::remove_peer(network::PeerId peer) {
+  if (const auto left = queues_.extract(peer)) opening_credit_ = std::min(opening_credit_, left.mapped().credit);
+}
+
 void CommandScheduler::run(FunctionRef<Work(network::ReceivedClientCommand)> execute) {
-  for (auto& [peer, queue] : queues_) queue.credit = std::min(queue.credit + work_per_tick, max_saved_work);
+  const auto earn = [](Work& credit) { credit = std::min(credit + work_per_tick, max_saved_work); };
+  earn(opening_credit_);
+  for (auto& [peer, queue] : queues_) earn(queue.credit);
 
   // The turns go on from where the last tick's ended.
   auto next = queues_.upper_bound(last_served_);

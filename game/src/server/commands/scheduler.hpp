@@ -31,7 +31,7 @@ class CommandScheduler {
   /// False if the peer has too much waiting already.
   bool enqueue(network::ReceivedClientCommand received);
 
-  void remove_peer(network::PeerId peer) { queues_.erase(peer); }
+  void remove_peer(network::PeerId peer);
 
   /// Runs one tick's commands. `execute` returns the work that one took beyond the handling of its frame.
   void run(FunctionRef<Work(network::ReceivedClientCommand)> execute);
@@ -40,11 +40,14 @@ class CommandScheduler {
   struct Queue {
     std::deque<network::ReceivedClientCommand> commands;
     std::size_t bytes = 0;
-    Work credit = max_saved_work;
+    Work credit = 0;
   };
 
   std::map<network::PeerId, Queue> queues_;
   network::PeerId last_served_ = 0;
+
+  /// A newcomer starts with no more than a peer who has just left had, or reconnecting would wipe out any debt.
+  Work opening_credit_ = max_saved_work;
 };
 
 }  // namespace game::server

@@ -4,6 +4,7 @@
 #include "server/commands/handlers.hpp"
 #include "server/persistence/rules.hpp"
 #include "server/persistence/validation.hpp"
+#include "server/save_room.hpp"
 #include "server/seats.hpp"
 #include "support/text.hpp"
 
@@ -39,19 +40,23 @@ Result<BuildFrame*> own_frame(const CommandContext& context, VehicleId id) {
   return frame;
 }
 
-Result<> check_room_for_frame(const Session& session, const PlayerState& owner) {
-  std::size_t all = session.frames.size();
+Result<> check_room_for_frame(const Session& session, const PlayerState& owner, std::string_view project_name) {
   std::size_t own = std::ranges::count_if(
       session.frames, [&](const auto& entry) { return entry.second.owner_peer_id == owner.peer_id; });
-  for (const auto& [subject, projects] : session.parked_projects) {
-    all += projects.size();
-    if (subject == owner.account_subject) own += projects.size();
-  }
+  if (const auto* parked = find_value(session.parked_projects, owner.account_subject)) own += parked->size();
   if (own >= max_frames_of_one_account)
     return failure("An account has at most {} build frames", max_frames_of_one_account);
-  if (all >= persistence::max_list_size || !persistence::is_vehicle_id(session.next_vehicle_id)) {
+  if (!has_room_in_save(session, estimate_saved_size(project_name, {})) ||
+      !persistence::is_vehicle_id(session.next_vehicle_id)) {
     return failure("This world has no room for another build frame");
   }
+  return {};
+}
+
+Result<> check_room_for_design(const Session& session, const BuildFrame& frame, const parts::VehicleGrid& grid) {
+  const std::uint64_t growth = saturating_sub(estimate_saved_size(frame.project_name, grid),
+                                              estimate_saved_size(frame.project_name, frame.design.grid));
+  if (growth > 0 && !has_room_in_save(session, growth)) return failure("This world has no room for a larger design");
   return {};
 }
 
@@ -103,7 +108,7 @@ Result<> execute(CommandContext& context, const network::CreateBuildFrame& comma
   if (!session.owns(base)) return failure("Buy {} before building there", base.definition.name);
   QM_TRY(with_context("Build frame not created",
                       persistence::validate_nonempty_string("project name", command.project_name)));
-  QM_TRY(check_room_for_frame(session, context.player));
+  QM_TRY(check_room_for_frame(session, context.player, command.project_name));
 
   BuildFrame frame{.vehicle_id = session.next_vehicle_id++,
                    .owner_peer_id = context.player.peer_id,
@@ -122,6 +127,7 @@ Result<> execute(CommandContext& context, const network::SetDesign& command) {
   if (carries_contract_cargo(session, frame)) return failure("Deliver or abandon this vehicle's contract cargo first");
   context.work += work_for_design(command.grid);
   QM_TRY(with_context("Design rejected", check_design(command.grid, base)));
+  QM_TRY(check_room_for_design(session, frame, command.grid));
 
   const std::uint64_t funds = saturating_add(session.credits, parts::design_cost_credits(frame.design.grid));
   const std::uint64_t cost = parts::design_cost_credits(command.grid);

@@ -43,7 +43,7 @@ Result<> validate_local_frame(std::string_view label, const planet::PlanetLocalF
                glm::max(glm::abs(frame.up - canonical.up), glm::abs(frame.north - canonical.north)));
   const double largest = std::max({errors.x, errors.y, errors.z});
   if (largest > basis_tolerance) {
-    return failure("{} basis is not canonical for its origin (maximum component error {:e})", label, largest);
+    return failure("{} basis is not canonical for its origin (maximum component error {})", label, largest);
   }
   return {};
 }
