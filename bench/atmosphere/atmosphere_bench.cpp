@@ -75,7 +75,10 @@ void halo_step(benchmark::State& state) {
   std::vector<CoupledAtmosphere> patches = halo();
   std::vector<CoupledAtmosphere*> due;
   for (CoupledAtmosphere& patch : patches) due.push_back(&patch);
-  for (auto _ : state) must(advance_patches(due, AtmosphereScheduler{}.step_ns, 100.0f), "the patches step");
+  for (auto _ : state) {
+    for (const Result<>& outcome : advance_patches(due, AtmosphereScheduler{}.step_ns, 100.0f))
+      must(outcome, "every patch steps");
+  }
 }
 BENCHMARK(halo_step)->Name("atmosphere/halo_step")->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -12,7 +12,7 @@ namespace {
 constexpr std::uint64_t tick_ns = 2'880'000'000;
 
 void run_ticks(CoupledAtmosphere& patch, int ticks) {
-  for (int tick = 0; tick < ticks; ++tick) kit::value_of(advance_patches(std::array{&patch}, tick_ns, 100.0f));
+  for (int tick = 0; tick < ticks; ++tick) kit::value_of(advance_patches(std::array{&patch}, tick_ns, 100.0f).at(0));
 }
 
 Bytes saved(const CoupledAtmosphere& patch) { return kit::value_of(binary::encode(patch.checkpoint())); }

@@ -67,11 +67,6 @@ CoupledAtmosphereCheckpoint CoupledAtmosphere::checkpoint() const {
           .surface_cells = surface_cells};
 }
 
-Result<> CoupledAtmosphere::advance(std::uint64_t elapsed_ns, float environment_time_s) {
-  for (std::uint32_t due = scheduler.advance(elapsed_ns); due > 0; --due) QM_TRY(step(environment_time_s));
-  return {};
-}
-
 Result<> CoupledAtmosphere::step(float environment_time_s) {
   const double dt_s = seconds_of(scheduler.step_ns);
   step_surface_exchange(dt_s, environment_time_s);
@@ -83,11 +78,24 @@ Result<> CoupledAtmosphere::step(float environment_time_s) {
 
 Result<> CoupledAtmosphere::validate_completed_state() const { return validate_weather(state.current, surface_cells); }
 
-Result<> advance_patches(std::span<CoupledAtmosphere* const> patches, std::uint64_t elapsed_ns,
-                         float environment_time_s) {
-  const auto advance = [&](std::size_t index) { return patches[index]->advance(elapsed_ns, environment_time_s); };
-  for (Result<>& outcome : pool::map(patches.size(), advance)) QM_TRY(std::move(outcome));
-  return {};
+std::vector<Result<>> advance_patches(std::span<CoupledAtmosphere* const> patches, std::uint64_t elapsed_ns,
+                                      float environment_time_s) {
+  struct Due {
+    std::size_t index;
+    std::uint32_t steps;
+  };
+  std::vector<Due> due;
+  for (std::size_t index = 0; index < patches.size(); ++index) {
+    if (const std::uint32_t steps = patches[index]->scheduler.advance(elapsed_ns)) due.push_back({index, steps});
+  }
+
+  std::vector<Result<>> outcomes(patches.size());
+  pool::for_each_index(due.size(), [&](std::size_t task) {
+    const auto [index, steps] = due[task];
+    Result<>& outcome = outcomes[index];
+    for (std::uint32_t step = 0; step < steps && outcome; ++step) outcome = patches[index]->step(environment_time_s);
+  });
+  return outcomes;
 }
 
 Result<> validate_weather(const AtmosphereBuffer& buffer, std::span<const CoupledSurfaceCell> surface_cells) {

@@ -36,9 +36,6 @@ struct CoupledAtmosphere {
   static Result<CoupledAtmosphere> from_checkpoint(CoupledAtmosphereCheckpoint checkpoint);
   CoupledAtmosphereCheckpoint checkpoint() const;
 
-  /// Hands the patch weather time and runs the steps that fall due, under the sun of `environment_time_s`.
-  Result<> advance(std::uint64_t elapsed_ns, float environment_time_s);
-
   /// One step of every process, then `validate_completed_state`.
   Result<> step(float environment_time_s);
 
@@ -69,9 +66,10 @@ struct CoupledAtmosphere {
   AtmosphereScheduler scheduler;
 };
 
-/// Advances each patch as one task of the pool. The error is that of the first patch that failed.
-Result<> advance_patches(std::span<CoupledAtmosphere* const> patches, std::uint64_t elapsed_ns,
-                         float environment_time_s);
+/// Hands each patch weather time and runs the steps that fall due, under the sun of `environment_time_s`. Each patch is
+/// one task of the pool, and has an outcome of its own.
+std::vector<Result<>> advance_patches(std::span<CoupledAtmosphere* const> patches, std::uint64_t elapsed_ns,
+                                      float environment_time_s);
 
 /// Whether air and surface are well formed and physically possible.
 Result<> validate_weather(const AtmosphereBuffer& buffer, std::span<const CoupledSurfaceCell> surface_cells);

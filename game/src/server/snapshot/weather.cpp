@@ -102,7 +102,7 @@ network::RegionalWeatherSnapshot regional_weather_snapshot(const Weather& weathe
     const planet::GeodeticCoord point =
         must(viewer.region.frame.local_f32_to_fixed({cell_m.x, viewer.body.position.y, cell_m.y}).to_geodetic(),
              "regional weather sample position must be geodetic");
-    grid.cells[index] = weather_cell(weather.sample_blended(point, SampleHeight::NearSurface).value_or(own));
+    grid.cells[index] = weather_cell(weather.sample_atmosphere_blended(point, SampleHeight::NearSurface).value_or(own));
   }
   return grid;
 }

@@ -101,30 +101,22 @@ void Weather::provide_around(const TileSet& regions, std::uint64_t tick) {
 }
 
 void Weather::advance_around(const TileSet& regions, float environment_time_s) {
-  struct Due {
-    PlanetTileId tile;
-    Patch& patch;
-    std::uint32_t steps;
-  };
-  std::vector<Due> due;
-  for (const PlanetTileId& tile : patch_tiles_around(regions)) {
-    Patch& patch = patches_.at(tile);
-    if (const std::uint32_t steps = patch.atmosphere.scheduler.advance(weather_ns_per_tick))
-      due.push_back({tile, patch, steps});
-  }
+  const TileSet tiles = patch_tiles_around(regions);
+  std::vector<CoupledAtmosphere*> active;
+  for (const PlanetTileId& tile : tiles) active.push_back(&patches_.at(tile).atmosphere);
 
-  pool::for_each_index(due.size(), [&](std::size_t index) {
-    const auto& [tile, patch, steps] = due[index];
-    Result<> outcome;
-    for (std::uint32_t step = 0; step < steps && outcome; ++step) outcome = patch.atmosphere.step(environment_time_s);
-    if (outcome) return;
-    logger.error("authoritative atmosphere step failed: {}", outcome.error());
-    patch = new_patch(tile);
-  });
+  auto tile = tiles.begin();
+  for (const Result<>& outcome : advance_patches(active, weather_ns_per_tick, environment_time_s)) {
+    if (!outcome) {
+      logger.error("authoritative atmosphere step failed: {}", outcome.error());
+      patches_.at(*tile) = new_patch(*tile);
+    }
+    ++tile;
+  }
 }
 
-std::optional<CoupledAtmosphereSample> Weather::sample_blended(const planet::GeodeticCoord& point,
-                                                               SampleHeight height) const {
+std::optional<CoupledAtmosphereSample> Weather::sample_atmosphere_blended(const planet::GeodeticCoord& point,
+                                                                          SampleHeight height) const {
   const auto tile = PlanetTileId::from_geodetic(point, patch_tile_level);
   if (!tile) return std::nullopt;
 
@@ -155,7 +147,7 @@ std::optional<CoupledAtmosphereSample> Weather::sample_nearest_edge(const planet
 std::optional<CoupledAtmosphereSample> Weather::air_at(const planet::PlanetLocalFrame& frame,
                                                        const glm::vec3& local_m) const {
   const auto point = frame.local_f32_to_fixed(local_m).to_geodetic();
-  return point ? sample_blended(*point, SampleHeight::AtAltitude) : std::nullopt;
+  return point ? sample_atmosphere_blended(*point, SampleHeight::AtAltitude) : std::nullopt;
 }
 
 std::optional<vehicle::WaveSample> Weather::wave_sample_at_world(const planet::PlanetLocalFrame& frame,

@@ -40,8 +40,8 @@ class Weather {
 
   /// The patches that cover the point, each fading out toward its edge. Near the poles the squares leave gaps, which
   /// take the edge of the nearest patch; so there is a sample wherever the point is valid and any patch exists.
-  std::optional<atmosphere::CoupledAtmosphereSample> sample_blended(const planet::GeodeticCoord& point,
-                                                                    SampleHeight height) const;
+  std::optional<atmosphere::CoupledAtmosphereSample> sample_atmosphere_blended(const planet::GeodeticCoord& point,
+                                                                               SampleHeight height) const;
 
   /// The air at a local point's own altitude.
   std::optional<atmosphere::CoupledAtmosphereSample> air_at(const planet::PlanetLocalFrame& frame,
@@ -57,7 +57,7 @@ class Weather {
 
   /// Makes this a `vehicle::WeatherAt`.
   std::optional<atmosphere::CoupledAtmosphereSample> operator()(const planet::GeodeticCoord& point) const {
-    return sample_blended(point, SampleHeight::AtAltitude);
+    return sample_atmosphere_blended(point, SampleHeight::AtAltitude);
   }
 
   std::size_t patch_count() const { return patches_.entries().size(); }
