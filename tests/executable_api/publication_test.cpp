@@ -26,6 +26,7 @@ const std::string removal = "DELETE /api/v1/servers/a%2Fb";
 class PublishedServer : public testing::Test {
  protected:
   void start() {
+    publication.reset();  // an earlier run must have ended before this one reads the vault
     publication.emplace(value_of(ApiRuntime::spawn(service.client(), vault)),
                         RegisterServerRequest{.name = "Yard", .port = 28080, .version = "1", .session_binding = "run"},
                         [this](std::string_view line) { prompts.emplace_back(line); });
