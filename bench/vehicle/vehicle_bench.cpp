@@ -24,7 +24,7 @@ void tick_at(benchmark::State& state, std::string_view design, const planet::Geo
   Simulation vehicle =
       spawn(designs::load(design), {0.0f, std::max(planet::planetary_height_at(frame, 0, 0) + 1.0f, -0.75f), 0.0f});
   vehicle.controls = {.throttle = 0.5f, .starter = true};
-  for (int tick = 0; tick < 50; ++tick) run_systems(vehicle);
+  for (int tick = 0; tick < 50; ++tick) vehicle.tick_systems();
   const std::vector<RigidBodyState> start = vehicle.bodies;
 
   int tick = 0;

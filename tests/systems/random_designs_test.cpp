@@ -1,9 +1,10 @@
-#include <gmock/gmock.h>
+#include "designs/random_designs.hpp"
 
-#include "kit/results.hpp"
-#include "parts/catalog.hpp"
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
 #include "rig.hpp"
-#include "support/split_mix.hpp"
 #include "systems/runtime/pass_schedule.hpp"
 
 namespace systems_tests {
@@ -11,122 +12,7 @@ namespace {
 
 using namespace engine::parts;
 
-class Dice {
- public:
-  std::size_t below(std::size_t bound) { return random_.next() % bound; }
-
-  template <class Items>
-  auto pick(const Items& items) {
-    return items[below(std::size(items))];
-  }
-
- private:
-  SplitMix64 random_;
-};
-
-/// A modded copy of a built-in part, with its ratings as large as a package may make them.
-BlockKind overrated(std::string_view name) {
-  PartDefinition part = block(name, {}).kind.definition();
-  part.id = fmt::format("overrated:{}", name);
-  if (const BlockKind known = BlockKind::from_canonical_id(part.id); known.is_installed()) return known;
-  for (auto& [parameter, value] : part.simulation.parameters) {
-    if (value > 1.0f) value = 3e38f;
-  }
-  for (auto& [parameter, range] : part.simulation.configuration) range.default_value = range.maximum = 3e38f;
-  return kit::value_of(catalog().register_part(std::move(part)));
-}
-
-void wire_at_random(VehicleGrid& grid, Dice& dice) {
-  const std::vector<LogicPort> ports = VehicleSystems::derive(grid).logic_network.ports();
-  for (const LogicPort& to : ports) {
-    for (int attempt = 0; attempt < 20; ++attempt) {
-      const LogicPort from = dice.pick(ports);
-      if (from.kind != to.kind || !directions_permit_link(from.kind, from.direction, to.direction)) continue;
-      grid.logic_links.push_back({from.key, to.key});
-      break;
-    }
-  }
-}
-
-/// The truck, with rows of devices and pipes beside it.
-VehicleGrid random_design(Dice& dice) {
-  constexpr std::string_view names[] = {
-      "battery",       "beacon",        "clutch",    "electric_motor", "electric_motor", "electrical_relay",
-      "fluid_pump",    "fluid_valve",   "fuel_tank", "gearbox",        "generator",      "light",
-      "numeric_logic", "pidcontroller", "propeller", "radiator",       "seat",           "torque_sensor"};
-  VehicleGrid grid = designs::load("truck");
-  for (int row = 0; row < 12; ++row) {
-    for (Cell next(0, 10, 8 * row); next.x < 12;) {
-      const std::string_view name = dice.pick(names);
-      const PlacedBlock device{next, dice.below(4) == 0 ? overrated(name) : block(name, {}).kind};
-      next = device.cell_beyond({1, 0, 0});
-      grid.blocks.insert(grid.blocks.end(), {device, block("power_pipe", next)});
-      ++next.x;
-    }
-  }
-  wire_at_random(grid, dice);
-  return grid;
-}
-
-bool is_amount(float value, float limit = std::numeric_limits<float>::max()) { return value >= 0 && value <= limit; }
-
-bool is_sound(const engine::matter::ContentMetadata& content) {
-  float total = 0;
-  for (const auto& share : content.composition) total += share.fraction;
-  return std::abs(total - 1) < 0.001f && std::isnormal(content.temperature_k);
-}
-
-bool is_sound(const PipeNetworkRuntime& pipes) {
-  if (!pipes.state) return pipes.stored_amount == 0;
-  const bool is_shaft = pipes.holds(engine::matter::TransportDomain::Rotation);
-  return is_amount(pipes.stored_amount, is_shaft ? pipes.energy_capacity_j : pipes.matter_capacity_m3) &&
-         pipes.state->effort_flow == pipes.state->effort_flow.made_finite() && is_sound(pipes.state->content);
-}
-
-bool is_sound(const ComponentRuntime& component) {
-  return match(
-      component, [](const Tank& tank) { return is_amount(tank.stored_m3, tank.capacity_m3); },
-      [](const Engine& engine) { return is_amount(engine.rpm) && is_amount(engine.temperature_k); },
-      [](const Radiator& radiator) {
-        return is_amount(radiator.stored_m3, radiator.capacity_m3) && is_sound(radiator.content);
-      },
-      [](const Battery& battery) {
-        return is_amount(battery.stored_j, battery.capacity_j) && is_amount(battery.remaining_output_j) &&
-               is_amount(battery.charging_power_w);
-      },
-      [](const ElectricalLoad& load) {
-        return is_amount(load.delivered_power_w, load.requested_power_w) && is_amount(load.intensity, 1);
-      },
-      [](const PidController& pid) { return std::isfinite(pid.integral) && std::isfinite(pid.previous_error); },
-      [](const auto&) { return true; });
-}
-
-void expect_savable(const VehicleSystemsRuntime& runtime) {
-  for (const PipeNetworkRuntime& pipes : runtime.pipe_networks) EXPECT_TRUE(is_sound(pipes));
-  for (const auto& [anchor, component] : runtime.components) EXPECT_TRUE(is_sound(component)) << component.index();
-  for (PortIndex port = 0; port < runtime.logic.ports().size(); ++port) {
-    const EffortFlow supply = runtime.logic.electric(port);
-    EXPECT_TRUE(is_finite(glm::vec3(runtime.logic.number(port), supply.effort, supply.flow)));
-  }
-  for (const ElectricalCircuitDiagnostic& diagnostic : runtime.electrical_diagnostics) {
-    EXPECT_TRUE(match(diagnostic, [](const auto& shortfall) { return is_amount(shortfall.requested_power_w); }));
-  }
-}
-
-TEST(RandomDesigns, CanBeSavedAfterEveryTickAndGoOnAsIfTheyHadNotBeen) {
-  constexpr float levels[] = {0, 0.3f, 1, 1, -1, 1e-42f, 3e38f, -3e38f, INFINITY, NAN};
-  Dice dice;
-  for (int design = 0; design < 60 && !HasFailure(); ++design) {
-    Rig rig{random_design(dice)};
-    for (int tick = 0; tick < 30; ++tick) {
-      const SystemControlInput controls{dice.pick(levels), dice.below(4) > 0, dice.pick(levels), dice.below(2) > 0};
-      Rig restored{rig.grid, kit::value_of(binary::decode<VehicleSystemsRuntime>(*binary::encode(rig.runtime)))};
-      EXPECT_EQ(restored.tick(controls), rig.tick(controls));
-      EXPECT_TRUE(restored.runtime == rig.runtime);
-      expect_savable(rig.runtime);
-    }
-  }
-}
+using designs::Dice;
 
 void switch_every_relay_on_every_pass(SystemsState& state, const std::vector<Cell>& relays) {
   LogicNetwork& logic = state.logic;
@@ -172,7 +58,7 @@ TEST(RandomDesigns, RelaysThatSkipWhatHasNotChangedAgreeWithFullPasses) {
         quick.logic.set({{0, index + 3, 0}, 0}, OnOff{dice.below(4) > 0});
       }
       SystemsState plain = quick;
-      supply.tick_relays(quick);
+      supply.tick_electrical_relays(quick);
       switch_every_relay_on_every_pass(plain, relays);
       ASSERT_TRUE(quick == plain);
       for (const Cell& relay : relays) {

@@ -62,7 +62,7 @@ TEST(Driving, TheCartStaysOnThePlanetsTerrain) {
   Simulation cart = spawn(designs::load("cart"), {0, planet::planetary_height_at(frame, 0, 0) + 1.0f, 0});
   cart.controls = {.throttle = 1.0f, .starter = true};
   for (int tick = 0; tick < 300; ++tick) {
-    run_systems(cart);
+    cart.tick_systems();
     run_physics(cart, ground, fluids);
   }
   const glm::vec3 position = cart.bodies[0].position;
@@ -105,6 +105,20 @@ TEST(Collision, IgnoresTheFarWallOfATurnedBuilding) {
   crate.bodies[0].linear_velocity = {1, 0, -1};
   world.run(crate, 150);
   EXPECT_GT(crate.bodies[0].position.z - crate.bodies[0].position.x, 0.3f) << "the near wall holds";
+}
+
+TEST(Collision, HoldsUpABodyWhoseSlackSpringHasLetTheOtherGo) {
+  const planet::PlanetLocalFrame frame =
+      kit::value_of(planet::PlanetLocalFrame::from_geodetic(place_at_elevation(100.0f, 300.0f)));
+  const RegionGround ground({.frame = frame}, nullptr);
+  CalmFluids fluids;
+  const parts::VehicleGrid grid{.blocks = {designs::block("battery", {-2, 0, 0}), designs::block("spring", {}),
+                                           designs::block("structural", {1, 0, 0})},
+                                .part_configurations = {{{}, {{"stiffness_n_m", 0.0f}, {"damping_n_s_m", 0.0f}}}}};
+  Simulation halves = spawn(grid, {0, planet::planetary_height_at(frame, 0, 0) + 1.0f, 0});
+  halves.bodies[1].position += glm::vec3(1000, 500, 0);
+  for (int tick = 0; tick < 50; ++tick) run_physics(halves, ground, fluids);
+  EXPECT_TRUE(ground.raycast_down(halves.bodies[0].position, 0.5f)) << "it still stands on the ground";
 }
 
 TEST(Collision, FindsTheSameContactsAsAskingForEveryPart) {

@@ -18,7 +18,7 @@ parts::VehicleGrid jointed(std::string_view joint) {
 
 void drift(Simulation& vehicle, int ticks) {
   for (int tick = 0; tick < ticks; ++tick) {
-    run_systems(vehicle);
+    vehicle.tick_systems();
     vehicle.tick_physics({}, tick_s, {});
   }
 }
@@ -60,6 +60,13 @@ TEST(Motion, ComesBackFromARunaway) {
     EXPECT_EQ(momentum(vehicle), glm::vec3());
     EXPECT_TRUE(log.text().starts_with("warn engine::vehicle"));
   }
+}
+
+TEST(Motion, ThatKeepsRunningAwayDoesNotFloodTheLog) {
+  Simulation vehicle = spawn(jointed("hinge"));
+  const kit::CapturedLog log;
+  for (int tick = 0; tick < 1000; ++tick) vehicle.tick_physics(std::array{AppliedForce{1, {1e12f, 0, 0}, {}}});
+  EXPECT_EQ(std::ranges::count(log.text(), '\n'), 10);
 }
 
 TEST(Motion, GoesOnAsBeforeInAnotherFrame) {

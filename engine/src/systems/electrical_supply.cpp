@@ -71,7 +71,7 @@ void ElectricalSupply::record_demand(SystemsState& state, const PowerInlet& inle
   }
 }
 
-void ElectricalSupply::tick_relays(SystemsState& state) {
+void ElectricalSupply::tick_electrical_relays(SystemsState& state) {
   bool any_switched = false;
   for (const Relay& relay : relays_) any_switched |= switch_relay(state, relay);
   std::span<const PortIndex> arrived = state.logic.propagate();

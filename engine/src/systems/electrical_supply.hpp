@@ -41,7 +41,7 @@ class ElectricalSupply {
   void record_demand(SystemsState& state, const PowerInlet& inlet, float requested_w, float delivered_w) const;
 
   /// Switches the relays and propagates, once for each relay, so that power crosses the longest chain within the call.
-  void tick_relays(SystemsState& state);
+  void tick_electrical_relays(SystemsState& state);
 
  private:
   struct Source {

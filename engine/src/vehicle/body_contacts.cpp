@@ -55,13 +55,13 @@ void BodyContacts::collect_triangles(const Aabb& box, Ground::Triangles& triangl
 
 void BodyContacts::gather() {
   gathered_at_ = body_.position;
-  collect_triangles(colliders_.bounds(simulation_.graph, simulation_.bodies).grown_by(margin_m), buffers_.triangles);
+  collect_triangles(colliders_.rigid_bounds(body_).grown_by(margin_m), buffers_.triangles);
   is_at_walled_road_ = std::ranges::any_of(buffers_.triangles, [](const CollisionTriangle& triangle) {
     return triangle.surface == world_collision::CollisionSurface::RoadSpanKind2;
   });
 
   buffers_.near_parts.clear();
-  if (buffers_.triangles.empty()) return;
+  if (buffers_.triangles.empty() && colliders_.joints.empty()) return;
   buffers_.is_near.assign(colliders_.parts.size(), false);
   for (const std::size_t joint : colliders_.joints) buffers_.is_near[joint] = true;
   const glm::mat3 turn = glm::mat3_cast(body_.rotation);
@@ -93,9 +93,11 @@ void BodyContacts::mark_parts_near(const CollisionTriangle& triangle, const glm:
 std::optional<StaticShapeContact> BodyContacts::contact_of(const PartCollider& part) {
   VehicleCollisionShape& shape = buffers_.shape;
   part.place(simulation_.graph, simulation_.bodies, shape);
-  if (!is_at_walled_road_) return deepest_static_contact_for_shape(shape, buffers_.triangles, descent_m_);
+  if (!part.is_joint && !is_at_walled_road_)
+    return deepest_static_contact_for_shape(shape, buffers_.triangles, descent_m_);
 
-  // Whether the terrain over a walled road counts depends on how high the box is that asks for it.
+  // A joint lies half-way to another body, and a slack spring may have let that go anywhere. And whether the terrain
+  // over a walled road counts depends on how high the box is that asks for it.
   collect_triangles(shape.bounds, buffers_.triangles_of_part);
   return deepest_static_contact_for_shape(shape, buffers_.triangles_of_part, descent_m_);
 }

@@ -76,10 +76,13 @@ std::vector<BodyColliders> BodyColliders::of(const VehicleAssemblyGraph& graph) 
   return by_body;
 }
 
+Aabb BodyColliders::rigid_bounds(const RigidBodyState& carrier) const {
+  const Extent extent = Extent::of(assembly_bounds).placed(glm::mat3_cast(carrier.rotation), carrier.world({}));
+  return box_around(extent.centre, extent.half_size);
+}
+
 Aabb BodyColliders::bounds(const VehicleAssemblyGraph& graph, std::span<const RigidBodyState> bodies) const {
-  const Extent extent =
-      Extent::of(assembly_bounds).placed(glm::mat3_cast(bodies[body].rotation), bodies[body].world({}));
-  Aabb box = box_around(extent.centre, extent.half_size);
+  Aabb box = rigid_bounds(bodies[body]);
   for (const std::size_t index : joints) {
     const PartCollider& joint = parts[index];
     const float reach_m = glm::length(joint.extent.half_size) + glm::distance(joint.extent.centre, joint.center);

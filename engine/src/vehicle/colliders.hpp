@@ -35,6 +35,9 @@ struct BodyColliders {
   /// A box around them all, in the simulation frame.
   Aabb bounds(const VehicleAssemblyGraph& graph, std::span<const RigidBodyState> bodies) const;
 
+  /// The same without following the joints, which move with other bodies too.
+  Aabb rigid_bounds(const RigidBodyState& carrier) const;
+
   std::uint32_t body = 0;
   std::vector<PartCollider> parts;
   std::vector<std::size_t> joints;  ///< places in `parts`

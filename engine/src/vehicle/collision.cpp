@@ -93,7 +93,7 @@ void resolve_body(VehicleAssemblySimulation& simulation, RigidBodyState& body, c
 
 }  // namespace
 
-void resolve_collisions(VehicleAssemblySimulation& simulation, const Ground& ground) {
+void resolve_static_vehicle_contacts(VehicleAssemblySimulation& simulation, const Ground& ground) {
   for (RigidBodyState& body : simulation.bodies) resolve_body(simulation, body, ground);
   simulation.resolve_articulation_constraints();
   simulation.recover_if_unstable();

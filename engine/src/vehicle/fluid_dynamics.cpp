@@ -55,12 +55,14 @@ SurfaceForce surface_force(const SurfaceFlowInput& input, const FluidSurfacePara
   const float drag = parameters.zero_lift_drag_coefficient + parameters.induced_drag_factor * squared(lift);
 
   const double pressure_pa = 0.5 * parameters.fluid_density_kg_m3 * speed_m_s * speed_m_s;
-  const double load_n = pressure_pa * input.surface_area_m2;
+  if (!fit_floats({pressure_pa})) return {};
+  const auto dynamic_pressure_pa = static_cast<float>(pressure_pa);
+  const double load_n = double{dynamic_pressure_pa} * input.surface_area_m2;
   const glm::vec3 heading = velocity / speed_m_s;
   const glm::dvec3 force_n =
       load_n * lift * glm::dvec3(normalize_or_zero(glm::cross(*span, heading))) - load_n * drag * glm::dvec3(heading);
-  if (!fit_floats({pressure_pa, load_n * lift, load_n * drag, force_n.x, force_n.y, force_n.z})) return {};
-  return {glm::vec3(force_n), angle_rad, lift, drag, static_cast<float>(pressure_pa)};
+  if (!fit_floats({load_n * lift, load_n * drag, force_n.x, force_n.y, force_n.z})) return {};
+  return {glm::vec3(force_n), angle_rad, lift, drag, dynamic_pressure_pa};
 }
 
 PropulsorThrust propulsor_thrust(const PropulsorFlowInput& input, const PropulsorParameters& parameters) {

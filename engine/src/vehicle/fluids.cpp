@@ -56,9 +56,7 @@ std::optional<LocalAir> PlanetFluids::air_at(const glm::vec3& point) {
   const glm::dvec3 wind = air.wind_east_m_s * there.east + air.wind_north_m_s * there.north;
   return LocalAir{
       .wind_m_s = glm::vec3(glm::dot(wind, frame_.east), glm::dot(wind, frame_.up), glm::dot(wind, frame_.north)),
-      .density_kg_m3 = static_cast<float>(air.air_density_kg_m3),
-      .temperature_c = temperature_c(air),
-      .pressure_pa = static_cast<float>(air.pressure_pa)};
+      .density_kg_m3 = static_cast<float>(air.air_density_kg_m3)};
 }
 
 float PlanetFluids::highest_water_m(const Aabb& box) {

@@ -14,8 +14,6 @@ namespace engine::vehicle {
 struct LocalAir {
   glm::vec3 wind_m_s;
   float density_kg_m3 = 0.0f;
-  float temperature_c = 0.0f;
-  float pressure_pa = 0.0f;
 };
 
 /// The water and the air of one tick, at points of a local frame. Where there is no weather there is neither.

@@ -1,3 +1,5 @@
+#include <bit>
+
 #include "support/log.hpp"
 #include "vehicle/articulation.hpp"
 #include "vehicle/joint_motors.hpp"
@@ -64,7 +66,10 @@ void VehicleAssemblySimulation::remember_poses() {
 
 void VehicleAssemblySimulation::recover_if_unstable() {
   if (std::ranges::all_of(bodies, is_stable)) return;
-  logger.warn("a vehicle's motion ran away; it is put back at rest where it last was");
+  // Some designs run away on every tick, so the warnings thin out.
+  if (std::has_single_bit(++runaway_count_)) {
+    logger.warn("a vehicle's motion ran away ({} so far); it is put back at rest where it last was", runaway_count_);
+  }
   for (RigidBodyState& body : bodies) {
     body.position = last_good_poses_[body.cluster_id].position;
     body.rotation = last_good_poses_[body.cluster_id].rotation;

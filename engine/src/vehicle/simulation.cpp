@@ -128,6 +128,12 @@ void VehicleAssemblySimulation::change_frame(const planet::FrameChange& change) 
   remember_poses();
 }
 
+void VehicleAssemblySimulation::tick_systems(const systems::SensorSamples& samples) {
+  supply_reservoirs_to_pipes(tick_s);
+  last_systems_output = systems.tick_with_sensors(grid, controls, samples, tick_s);
+  refresh_reservoir_mass_properties();
+}
+
 void VehicleAssemblySimulation::resolve_articulation_constraints() { solve_joints(graph.constraints, bodies); }
 
 }  // namespace engine::vehicle

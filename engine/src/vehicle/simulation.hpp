@@ -17,7 +17,7 @@ namespace engine::vehicle {
 
 /// A spawned vehicle. It keeps the design that it was made from, and one thread at a time works on it.
 ///
-/// Each tick its systems run first, then `environment_forces`, `tick_physics` and `resolve_collisions`.
+/// Each tick calls `tick_systems`, `environment_forces`, `tick_physics` and `resolve_static_vehicle_contacts`.
 class VehicleAssemblySimulation {
  public:
   /// At rest, with the centre of cell (0, 0, 0) at `origin`. The graph is that of the grid.
@@ -51,6 +51,9 @@ class VehicleAssemblySimulation {
 
   /// Restates the bodies in another frame, where they go on as before.
   void change_frame(const planet::FrameChange& change);
+
+  /// Lets the reservoirs and the pipes exchange, runs the devices under `controls`, and weighs what that has moved.
+  void tick_systems(const systems::SensorSamples& samples = {});
 
   /// Runs the joints' motors and springs, moves the bodies by one step and pulls the joints together.
   void tick_physics(const glm::vec3& gravity, float dt_s, std::span<const AppliedForce> forces);
@@ -106,6 +109,7 @@ class VehicleAssemblySimulation {
   std::vector<std::vector<Cell>> reservoir_cells_;  ///< in the order in which they fill
   std::vector<std::vector<Cell>> compartment_cells_;
   std::vector<Pose> last_good_poses_;
+  std::uint64_t runaway_count_ = 0;
 };
 
 }  // namespace engine::vehicle

@@ -1,6 +1,5 @@
 #include "server/vehicle_phases.hpp"
 
-#include "server/fixed_step.hpp"
 #include "server/sensors.hpp"
 #include "support/pool.hpp"
 #include "vehicle/collision.hpp"
@@ -25,11 +24,7 @@ void VehiclePhases::for_each_vehicle(const Phase& phase) {
 void VehiclePhases::run_systems() {
   for_each_vehicle([this](const Running& running, vehicle::VehicleAssemblySimulation& simulation) {
     simulation.controls = running.frame->controls;
-    const systems::SensorSamples samples = sample_sensors(*running.frame, weather_);
-    simulation.supply_reservoirs_to_pipes(tick_s);
-    simulation.last_systems_output =
-        simulation.systems.tick_with_sensors(simulation.grid, simulation.controls, samples, tick_s);
-    simulation.refresh_reservoir_mass_properties();
+    simulation.tick_systems(sample_sensors(*running.frame, weather_));
   });
 }
 
@@ -48,7 +43,7 @@ void VehiclePhases::integrate() {
 
 void VehiclePhases::resolve_collisions() {
   for_each_vehicle([](const Running& running, vehicle::VehicleAssemblySimulation& simulation) {
-    vehicle::resolve_collisions(simulation, running.ground);
+    vehicle::resolve_static_vehicle_contacts(simulation, running.ground);
   });
 }
 

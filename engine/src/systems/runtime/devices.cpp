@@ -27,7 +27,7 @@ SystemsTickOutput Devices::tick(const Step& step, SystemControlInput controls, c
   controls.steering = finite_or_zero(controls.steering);
   const auto settle_signals = [&] {
     step.logic().propagate();
-    step.supply.tick_relays(step.state);
+    step.supply.tick_electrical_relays(step.state);
   };
 
   control_blocks_.publish(step.logic(), controls, samples);
