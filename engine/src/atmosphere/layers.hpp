@@ -34,6 +34,8 @@ inline LayersView layers_of(const std::vector<double>& field, std::size_t column
 
 inline void add_to_column(std::vector<double>& field, std::size_t column, const Layers& amounts) {
   double* const values = &field[cell_index(column, 0)];
+  // Likewise here: unrolled in full, the sums would be made one at a time.
+#pragma GCC unroll 6
   for (std::size_t layer = 0; layer < layer_count; ++layer) values[layer] += amounts[layer];
 }
 

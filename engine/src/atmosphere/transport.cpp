@@ -61,16 +61,17 @@ void limit_outflows(FluxPlan& plan, const AtmosphereBuffer& air, const Atmospher
 void convert_to_amounts(const AtmosphereBuffer& now, AtmosphereBuffer& next) {
   next.air_mass_kg_m2 = now.air_mass_kg_m2;
   for (const auto field : carried_fields) {
-    std::ranges::transform(now.*field, now.air_mass_kg_m2, (next.*field).begin(), std::multiplies());
+    for (std::size_t cell = 0; cell < now.air_mass_kg_m2.size(); ++cell) {
+      (next.*field)[cell] = (now.*field)[cell] * now.air_mass_kg_m2[cell];
+    }
   }
 }
 
 void reconstruct(AtmosphereBuffer& air) {
-  const auto per_kilogram = [](double amount, double mass_kg_m2) {
-    return amount / std::max(mass_kg_m2, min_air_mass_kg_m2);
-  };
   for (const auto field : carried_fields) {
-    std::ranges::transform(air.*field, air.air_mass_kg_m2, (air.*field).begin(), per_kilogram);
+    for (std::size_t cell = 0; cell < air.air_mass_kg_m2.size(); ++cell) {
+      (air.*field)[cell] /= std::max(air.air_mass_kg_m2[cell], min_air_mass_kg_m2);
+    }
   }
 }
 
