@@ -1,6 +1,7 @@
 #include "roads/spline_cache.hpp"
 
 #include <algorithm>
+#include <tuple>
 
 namespace engine::roads {
 namespace {
@@ -13,6 +14,11 @@ constexpr int lanes_for(int steps) { return (steps + 4) / 4 * 4; }
 
 float table_parameter(int entry) { return static_cast<float>(entry) / CurveCache::steps; }
 
+/// The point of a table's entry 1, whose weights are written out. The first is one bit off what `blend` computes.
+glm::vec3 first_step_of(const CubicBezier& bezier) {
+  return bezier.p0 * 0.90329623f + bezier.p1 * 0.09344444f + bezier.p2 * 0.0032222222f + bezier.p3 * 3.7037044e-5f;
+}
+
 CurveCache measure(const CubicBezier& bezier) {
   constexpr int lanes = lanes_for(CurveCache::steps);
   std::array<float, lanes + 1> x{}, y{}, z{};
@@ -21,6 +27,9 @@ CurveCache measure(const CubicBezier& bezier) {
     y[entry] = bezier.coordinate(1, table_parameter(entry));
     z[entry] = bezier.coordinate(2, table_parameter(entry));
   }
+  const glm::vec3 first_step = first_step_of(bezier);
+  std::tie(x[1], y[1], z[1]) = std::tie(first_step.x, first_step.y, first_step.z);
+
   std::array<float, lanes> chords_m;
   for (int step = 0; step < lanes; ++step) {
     chords_m[step] =
