@@ -87,10 +87,13 @@ TEST(Scenery, CullingLosesNoTriangleOfABaseOrARegion) {
     found_in_all += found.size();
   }
   EXPECT_GT(found_in_all, 1'000u);
+}
 
-  std::vector<CollisionTriangle> everything;
-  collision_triangles_in_aabb(context, Aabb{{}, {}}.grown_by(1e18f), everything);
-  EXPECT_GT(everything.size(), 1'000u);
+TEST(Scenery, AnEnormousBoxFindsOnlyWhatLiesAroundItsMiddle) {
+  const Region region({{"core:warehouse", {100, 0, -100}}, {"core:warehouse", {widest_query_m, 0, 0}}});
+  std::vector<CollisionTriangle> found;
+  collision_triangles_in_aabb(region, Aabb{{}, {}}.grown_by(3e38f), found);
+  EXPECT_EQ(3 * found.size(), find_definition("core:warehouse")->collision_mesh.indices.size());
 }
 
 }  // namespace

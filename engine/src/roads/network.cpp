@@ -28,8 +28,9 @@ using LanesById = std::map<std::string_view, PlacedLane>;
 Result<> check_connector(const RoadLaneConnector& connector, const LanesById& lanes) {
   const std::string name = text::quoted(connector.id);
   const PlacedLane* source = find_value(lanes, connector.from_lane);
-  if (!source)
+  if (!source) {
     return failure("lane connector {} references missing source {}", name, text::quoted(connector.from_lane));
+  }
   const PlacedLane* destination = find_value(lanes, connector.to_lane);
   if (!destination) {
     return failure("lane connector {} references missing destination {}", name, text::quoted(connector.to_lane));
@@ -52,8 +53,9 @@ Result<> check_batch(std::span<const CompiledRoad> roads) {
   LanesById lanes;
   for (const CompiledRoad& road : roads) {
     for (const RoadLane& lane : road.definition.metadata.lanes) {
-      if (!lanes.try_emplace(lane.id, &road, &lane).second)
+      if (!lanes.try_emplace(lane.id, &road, &lane).second) {
         return failure("duplicate lane id {}", text::quoted(lane.id));
+      }
     }
   }
 
@@ -70,7 +72,7 @@ Result<> check_batch(std::span<const CompiledRoad> roads) {
 }
 
 /// The cells within the road's influence of each stretch of its centre line.
-std::vector<CellRange> cells_along(const CompiledRoad& road, const CellIndex& index) {
+std::vector<CellRange> cells_along(const CompiledRoad& road, const SpatialIndex& index) {
   const std::vector<glm::vec2> centreline = road.centreline_xz();
   std::vector<CellRange> ranges;
   for (std::size_t point = 1; point < centreline.size(); ++point) {

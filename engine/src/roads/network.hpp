@@ -8,7 +8,7 @@
 #include "roads/compiled_road.hpp"
 #include "roads/junction.hpp"
 #include "roads/surface.hpp"
-#include "support/cell_index.hpp"
+#include "support/spatial_index.hpp"
 
 namespace engine::roads {
 
@@ -21,8 +21,8 @@ class RoadNetwork {
   /// In the order of their definitions.
   std::span<const CompiledRoad> roads() const { return roads_; }
   std::span<const CompiledJunction> junctions() const { return junctions_; }
-  const CellIndex& road_index() const { return road_index_; }
-  const CellIndex& junction_index() const { return junction_index_; }
+  const SpatialIndex& road_index() const { return road_index_; }
+  const SpatialIndex& junction_index() const { return junction_index_; }
 
   /// Tells this network from every other of the process, past or present, for those who remember its answers.
   std::uint64_t serial() const { return serial_; }
@@ -43,8 +43,8 @@ class RoadNetwork {
 
   std::vector<CompiledRoad> roads_;
   std::vector<CompiledJunction> junctions_;
-  CellIndex road_index_{cell_size_m};
-  CellIndex junction_index_{cell_size_m};
+  SpatialIndex road_index_{cell_size_m};
+  SpatialIndex junction_index_{cell_size_m};
   std::uint64_t serial_ = 0;
 };
 

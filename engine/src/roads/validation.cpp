@@ -13,15 +13,15 @@ namespace {
 constexpr float before_any_key_m = -1.0f;
 
 bool is_blank(std::string_view name) { return text::trim(name).empty(); }
-bool is_positive(float value) { return std::isfinite(value) && value > 0.0f; }
-bool is_non_negative(float value) { return std::isfinite(value) && value >= 0.0f; }
 
 /// The distances over which a lane or a marking runs.
 struct Stretch {
   float start_m;
   std::optional<float> end_m;
 
-  bool is_valid() const { return is_non_negative(start_m) && (!end_m || (std::isfinite(*end_m) && *end_m > start_m)); }
+  bool is_valid() const {
+    return is_finite_non_negative(start_m) && (!end_m || (std::isfinite(*end_m) && *end_m > start_m));
+  }
   bool contains(float distance_m) const { return start_m <= distance_m && (!end_m || distance_m <= *end_m); }
 };
 
@@ -37,7 +37,7 @@ std::optional<std::size_t> first_invalid_key(std::span<const RoadOffsetKey> keys
 }
 
 Result<> validate_profile(const RoadProfileKey& key, std::size_t key_index) {
-  if (!is_non_negative(key.blend_width_m)) {
+  if (!is_finite_non_negative(key.blend_width_m)) {
     return failure("road profile key {} has an invalid terrain blend width", key_index);
   }
   if (key.surfaces.empty()) return failure("road profile key {} has no surfaces", key_index);
@@ -84,8 +84,12 @@ Result<> validate_profile_keys(std::span<const RoadProfileKey> profile) {
 bool has_valid_measures(const RoadStructureKind& kind) {
   return match(
       kind, [](AtGrade) { return true; },
-      [](Bridge bridge) { return is_positive(bridge.deck_thickness_m) && is_positive(bridge.pier_spacing_m); },
-      [](Walled walled) { return is_positive(walled.wall_height_m) && is_positive(walled.wall_thickness_m); });
+      [](Bridge bridge) {
+        return is_finite_positive(bridge.deck_thickness_m) && is_finite_positive(bridge.pier_spacing_m);
+      },
+      [](Walled walled) {
+        return is_finite_positive(walled.wall_height_m) && is_finite_positive(walled.wall_thickness_m);
+      });
 }
 
 Result<> validate_structures(std::span<const RoadStructureSpan> spans) {
@@ -107,7 +111,7 @@ Result<> validate_speed_zones(std::span<const RoadSpeedZone> zones) {
     const RoadSpeedZone& zone = zones[index];
     const float end_m = zone.end_m.value_or(infinity<float>);
     const bool is_in_order = previous_end_m <= zone.start_m && zone.start_m < end_m;
-    if (!is_in_order || !is_positive(zone.speed_m_s)) {
+    if (!is_in_order || !is_finite_positive(zone.speed_m_s)) {
       return failure("road speed zone {} is invalid or overlaps its predecessor", index);
     }
     previous_end_m = end_m;
@@ -120,7 +124,8 @@ Result<> validate_lanes(std::span<const RoadLane> lanes, std::span<const RoadPro
   std::set<std::string_view> ids;
   for (const RoadLane& lane : lanes) {
     const Stretch stretch{lane.start_m, lane.end_m};
-    if (is_blank(lane.id) || !is_positive(lane.width_m) || !std::isfinite(lane.offset_m) || !stretch.is_valid()) {
+    if (is_blank(lane.id) || !is_finite_positive(lane.width_m) || !std::isfinite(lane.offset_m) ||
+        !stretch.is_valid()) {
       return failure("road lane {} is invalid", text::quoted(lane.id));
     }
     if (!ids.insert(lane.id).second) return failure("road lane id {} is duplicated", text::quoted(lane.id));
@@ -138,7 +143,7 @@ Result<> validate_lanes(std::span<const RoadLane> lanes, std::span<const RoadPro
 }
 
 Result<> validate_metadata(const RoadMetadata& metadata, std::span<const RoadProfileKey> profile) {
-  if (!is_positive(metadata.design_speed_m_s)) return failure("road design speed must be finite and positive");
+  if (!is_finite_positive(metadata.design_speed_m_s)) return failure("road design speed must be finite and positive");
   if (metadata.surface >= material::first_marking) {
     return failure("road metadata surface must be a physical surface material");
   }
@@ -168,13 +173,13 @@ Result<> validate_restrictions(const RoadRestrictions& restrictions) {
       {"maximum_axle_load_kg", restrictions.maximum_axle_load_kg},
   };
   for (const auto& [name, limit] : limits) {
-    if (limit && !is_positive(*limit)) return failure("road restriction {} must be finite and positive", name);
+    if (limit && !is_finite_positive(*limit)) return failure("road restriction {} must be finite and positive", name);
   }
   return {};
 }
 
 Result<> validate_marking(const RoadMarking& marking, std::size_t index, std::span<const RoadProfileKey> profile) {
-  if (!is_positive(marking.width_m) || !std::isfinite(marking.offset_m) || !std::isfinite(marking.thickness_m)) {
+  if (!is_finite_positive(marking.width_m) || !std::isfinite(marking.offset_m) || !std::isfinite(marking.thickness_m)) {
     return failure("road marking {} is invalid", index);
   }
   if (marking.material < material::first_marking) return failure("road marking {} must use a marking material", index);
@@ -191,7 +196,8 @@ Result<> validate_marking(const RoadMarking& marking, std::size_t index, std::sp
   }
 
   const auto& dash = marking.dash;
-  if (dash && !(is_positive(dash->dash_m) && is_non_negative(dash->gap_m) && std::isfinite(dash->phase_m))) {
+  if (dash &&
+      !(is_finite_positive(dash->dash_m) && is_finite_non_negative(dash->gap_m) && std::isfinite(dash->phase_m))) {
     return failure("road marking {} has an invalid dash pattern", index);
   }
   return {};
@@ -210,8 +216,9 @@ Result<> RoadDefinition::validate() const {
   QM_TRY(validate_metadata(metadata, profile));
   QM_TRY(validate_connectors(connectors));
   QM_TRY(validate_restrictions(metadata.restrictions));
-  for (std::size_t index = 0; index < markings.size(); ++index)
+  for (std::size_t index = 0; index < markings.size(); ++index) {
     QM_TRY(validate_marking(markings[index], index, profile));
+  }
   return {};
 }
 

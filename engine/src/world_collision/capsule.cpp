@@ -23,8 +23,6 @@ struct ClosestPair {
   glm::vec3 gap() const { return on_axis - on_triangle; }
 };
 
-float within_segment(float share) { return std::clamp(share, 0.0f, 1.0f); }
-
 /// The Möller-Trumbore test.
 std::optional<glm::vec3> piercing_point(const Segment& axis, const CollisionTriangle& triangle) {
   const glm::vec3 ab = triangle.b - triangle.a, ac = triangle.c - triangle.a;
@@ -46,19 +44,19 @@ ClosestPair closest_to_edge(const Segment& axis, const Segment& edge) {
   const float axis_m2 = length_squared(axis.span()), edge_m2 = length_squared(edge.span());
   const float along_axis = glm::dot(axis.span(), offset), along_edge = glm::dot(edge.span(), offset);
   if (axis_m2 <= degenerate_length_m2) {
-    return {axis.start, edge_m2 <= degenerate_length_m2 ? edge.start : edge.at(within_segment(along_edge / edge_m2))};
+    return {axis.start, edge_m2 <= degenerate_length_m2 ? edge.start : edge.at(unit_clamp(along_edge / edge_m2))};
   }
-  const ClosestPair at_edge_start{axis.at(within_segment(-along_axis / axis_m2)), edge.start};
+  const ClosestPair at_edge_start{axis.at(unit_clamp(-along_axis / axis_m2)), edge.start};
   if (edge_m2 <= degenerate_length_m2) return at_edge_start;
 
   const float alignment = glm::dot(axis.span(), edge.span());
   const float determinant = axis_m2 * edge_m2 - alignment * alignment;
   const bool are_parallel = std::abs(determinant) <= degenerate_length_m2;
   const float axis_share =
-      are_parallel ? 0.0f : within_segment((alignment * along_edge - along_axis * edge_m2) / determinant);
+      are_parallel ? 0.0f : unit_clamp((alignment * along_edge - along_axis * edge_m2) / determinant);
   const float edge_share = (alignment * axis_share + along_edge) / edge_m2;
   if (edge_share < 0.0f) return at_edge_start;
-  if (edge_share > 1.0f) return {axis.at(within_segment((alignment - along_axis) / axis_m2)), edge.at(1.0f)};
+  if (edge_share > 1.0f) return {axis.at(unit_clamp((alignment - along_axis) / axis_m2)), edge.at(1.0f)};
   return {axis.at(axis_share), edge.at(edge_share)};
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "planet/local_frame.hpp"
-#include "support/cell_index.hpp"
+#include "support/spatial_index.hpp"
 #include "world_collision/placed_object.hpp"
 
 // Placed world objects, prepared once by their owner. Those whose id the catalog lacks take no part in anything.
@@ -29,7 +29,7 @@ class WorldObjectCollisionIndex {
 
  private:
   std::vector<std::optional<PlacedObject>> objects_;
-  CellIndex cells_{128.0f};
+  SpatialIndex cells_{128.0f};
 };
 
 /// A few objects in the tangent frame of a place of their own, as those of a base are.

@@ -16,7 +16,7 @@ constexpr float culling_slack_m = 0.05f;
 
 /// One box, and the list that takes what it finds.
 struct Gathering {
-  const Aabb& box;
+  Aabb box;
   std::vector<CollisionTriangle>& triangles;
   Extent area = Extent::of(box.grown_by(culling_slack_m));
   glm::vec2 centre = xz(box).centre();
@@ -71,7 +71,7 @@ std::span<const CollisionTriangle> fetch_around(const WorldObjectContext& contex
 void collision_triangles_in_aabb(const WorldObjectContext& context, const Aabb& box,
                                  std::vector<CollisionTriangle>& triangles) {
   if (!is_proper(box)) return;
-  const Gathering gathering{box, triangles};
+  const Gathering gathering{within_query_limit(box), triangles};
   for (const AnchoredScenery& base : context.bases) gathering.add(base, context.frame);
   for (const WorldObjectCollisionIndex& region : context.regions) gathering.add(region);
 }

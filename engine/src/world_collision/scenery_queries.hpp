@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "world_collision/query_limit.hpp"
 #include "world_collision/scenery.hpp"
 #include "world_collision/triangle.hpp"
 

@@ -1,7 +1,7 @@
 #include "world_collision/terrain.hpp"
 
 #include "roads/collision.hpp"
-#include "support/cell_index.hpp"
+#include "support/spatial_index.hpp"
 #include "world_collision/capsule.hpp"
 #include "world_collision/terrain_cells.hpp"
 
@@ -13,12 +13,6 @@ using roads::RoadNetwork;
 
 /// Enough for the highest mountain, 40 km from the origin of the frame.
 constexpr int largest_shift_cells = 16;
-
-Rect within_query_limit(const Rect& rect) {
-  if (glm::all(glm::lessThanEqual(rect.max - rect.min, glm::vec2(widest_ground_query_m)))) return rect;
-  const Rect limit = Rect::around(rect.min * 0.5f + rect.max * 0.5f, widest_ground_query_m / 2);
-  return {glm::max(rect.min, limit.min), glm::min(rect.max, limit.max)};
-}
 
 /// The range with one more row or column on each side where its shifted cells fall short of the rectangle.
 CellRange widened_toward(const Rect& rect, const CellRange& range, const TerrainCells& terrain) {
@@ -50,8 +44,8 @@ CellRange cells_under(const Rect& rect, CellRange range, const TerrainCells& ter
   return range;
 }
 
-void append_terrain(const TerrainCells& terrain, const Aabb& box, const Rect& rect,
-                    std::vector<CollisionTriangle>& triangles) {
+void append_terrain(const TerrainCells& terrain, const Aabb& box, std::vector<CollisionTriangle>& triangles) {
+  const Rect rect = xz(box);
   const CellRange touched = CellRange::covering(rect, terrain_cell_size_m);
   cells_under(rect, touched, terrain).for_each([&](const glm::ivec2& index) {
     const TerrainCell& cell = terrain.at(index);
@@ -73,11 +67,11 @@ CollisionSurface surface_of(roads::RoadCollisionTag tag) {
   std::unreachable();
 }
 
-void append_roads(const PlanetLocalFrame& frame, const RoadNetwork& roads, const Aabb& box, const Rect& rect,
+void append_roads(const PlanetLocalFrame& frame, const RoadNetwork& roads, const Aabb& box,
                   std::vector<CollisionTriangle>& triangles) {
   thread_local std::vector<roads::RoadCollisionTriangle> faces;
   faces.clear();
-  road_collision_triangles_in_aabb_impl(roads, rect, frame, faces);
+  road_collision_triangles_in_aabb_impl(roads, xz(box), frame, faces);
   for (const roads::RoadCollisionTriangle& face : faces) {
     const CollisionTriangle triangle{face.vertices[0], face.vertices[1], face.vertices[2], surface_of(face.tag)};
     if (triangle.bounds().overlaps(box)) triangles.push_back(triangle);
@@ -109,9 +103,9 @@ std::optional<StaticSphereContact> deepest_contact(std::span<const CollisionTria
 void planet_triangles_for_aabb(const PlanetLocalFrame& frame, const RoadNetwork* roads, const Aabb& box,
                                std::vector<CollisionTriangle>& triangles) {
   if (!is_proper(box)) return;
-  const Rect rect = within_query_limit(xz(box));
-  append_terrain(TerrainCells(frame, roads), box, rect, triangles);
-  if (roads) append_roads(frame, *roads, box, rect, triangles);
+  const Aabb limited = within_query_limit(box);
+  append_terrain(TerrainCells(frame, roads), limited, triangles);
+  if (roads) append_roads(frame, *roads, limited, triangles);
 }
 
 std::vector<StaticCollisionTriangle> static_collision_triangles_in_planet_region(const PlanetLocalFrame& frame,

@@ -5,13 +5,11 @@
 
 #include "planet/local_frame.hpp"
 #include "roads/network.hpp"
+#include "world_collision/query_limit.hpp"
 #include "world_collision/triangle.hpp"
 
 // The ground of a region: the planet's terrain and the roads on it. `roads` lies in `frame`, and may be null.
 namespace engine::world_collision {
-
-/// A wider box is cut down to this, around its middle, so that no single query can stall a tick.
-inline constexpr float widest_ground_query_m = 240.0f;
 
 /// Appends the terrain triangles at the box's height in every cell that it touches, row by row, and then the road
 /// triangles that overlap it. Terrain over a walled road is left out for a box that stays below the road's ceiling.

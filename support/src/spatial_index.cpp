@@ -1,4 +1,4 @@
-#include "support/cell_index.hpp"
+#include "support/spatial_index.hpp"
 
 #include <algorithm>
 
@@ -15,23 +15,23 @@ glm::ivec2 cell_of(std::uint64_t key) { return {static_cast<int>(key >> 32), sta
 
 }  // namespace
 
-void CellIndex::insert(std::uint32_t item, const CellRange& cells) {
+void SpatialIndex::insert(std::uint32_t item, const CellRange& cells) {
   cells.for_each([&](const glm::ivec2& cell) {
     std::vector<std::uint32_t>& items = cells_[key_of(cell)];
     if (items.empty() || items.back() != item) items.push_back(item);
   });
 }
 
-std::span<const std::uint32_t> CellIndex::items_of(const glm::ivec2& cell) const {
+std::span<const std::uint32_t> SpatialIndex::items_of(const glm::ivec2& cell) const {
   const auto* items = find_value(cells_, key_of(cell));
   return items ? std::span(*items) : std::span<const std::uint32_t>();
 }
 
-std::span<const std::uint32_t> CellIndex::at(const glm::vec2& point) const {
+std::span<const std::uint32_t> SpatialIndex::at(const glm::vec2& point) const {
   return items_of(cells_of({point, point}).first);
 }
 
-std::span<const std::uint32_t> CellIndex::aabb(const Rect& rect, std::vector<std::uint32_t>& scratch) const {
+std::span<const std::uint32_t> SpatialIndex::aabb(const Rect& rect, std::vector<std::uint32_t>& scratch) const {
   if (rect.min.x > rect.max.x || rect.min.y > rect.max.y) return {};
   const CellRange range = cells_of(rect);
   if (range.first == range.last) return items_of(range.first);

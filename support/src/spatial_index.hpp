@@ -37,9 +37,9 @@ struct CellRange {
 };
 
 /// Finds numbered items on a plane by the square cells that they touch.
-class CellIndex {
+class SpatialIndex {
  public:
-  explicit CellIndex(float cell_size_m) : cell_size_m_(cell_size_m) {}
+  explicit SpatialIndex(float cell_size_m) : cell_size_m_(cell_size_m) {}
 
   CellRange cells_of(const Rect& rect) const { return CellRange::covering(rect, cell_size_m_); }
 
