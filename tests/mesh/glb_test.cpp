@@ -56,13 +56,17 @@ TEST(Glb, ReadsStridedNormalisedAndSparseAccessorsButNoOutsideBuffer) {
                  {"componentType":5126,"count":2,"type":"VEC3","sparse":{"count":1,
                   "indices":{"bufferView":1,"byteOffset":32,"componentType":5123},"values":{"bufferView":1}}},
                  {"bufferView":2,"componentType":5126,"count":2,"type":"VEC3"},
-                 {"componentType":5126,"count":4000000000,"type":"VEC3"}])",
+                 {"componentType":5126,"count":4000000000,"type":"VEC3"},
+                 {"componentType":5126,"count":1,"type":"VEC3","sparse":{"count":1,
+                  "indices":{"bufferView":1,"byteOffset":32,"componentType":5123},"values":{"bufferView":1}}}])",
                               buffer.bytes());
   const Glb glb = value_of(Glb::read(file));
-  const gltf::Primitive primitive{{{"POSITION", 0}, {"COLOR_0", 1}, {"SPARSE", 2}, {"OUTSIDE", 3}, {"HUGE", 4}}};
+  const gltf::Primitive primitive{
+      {{"POSITION", 0}, {"COLOR_0", 1}, {"SPARSE", 2}, {"OUTSIDE", 3}, {"HUGE", 4}, {"STRAY", 5}}};
   EXPECT_THAT(glb.read_vectors(primitive, "POSITION").value(), ElementsAre(glm::vec3(1, 2, 3), glm::vec3(4, 5, 6)));
   EXPECT_THAT(glb.read_colors(primitive).value(), ElementsAre(glm::vec3(1, 128 / 255.0f, 0), glm::vec3(0, 0, 1)));
   EXPECT_THAT(glb.read_vectors(primitive, "SPARSE").value(), ElementsAre(glm::vec3(0), glm::vec3(1, 2, 3)));
+  EXPECT_THAT(glb.read_vectors(primitive, "STRAY").value(), ElementsAre(glm::vec3(0)));
   EXPECT_FALSE(glb.read_vectors(primitive, "OUTSIDE"));
   EXPECT_FALSE(glb.read_vectors(primitive, "HUGE"));
   EXPECT_THAT(glb.read_indices(primitive, 3), ElementsAre(0, 1, 2));
@@ -83,6 +87,9 @@ TEST(Glb, RefusesWhatWouldLeadAReaderAstray) {
        "an accessor does not fit buffer view 0"},
   };
   for (const auto& [members, outcome] : cases) EXPECT_EQ(outcome_of(Glb::read(glb_with(members, Bytes(16)))), outcome);
+
+  const std::string swarm = fmt::format(R"("scenes":[{}])", fmt::join(std::vector<const char*>(1'000'001, "{}"), ","));
+  EXPECT_THAT(outcome_of(Glb::read(glb_with(swarm, {}))), testing::StartsWith("a list has more than 1000000 items"));
 
   const Bytes whole = value_of(write_glb({{{"paint"}}, {Shape{}}}));
   for (std::size_t size = 0; size < whole.size(); ++size) EXPECT_FALSE(Glb::read(ByteView(whole).first(size)));

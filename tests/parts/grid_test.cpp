@@ -97,6 +97,14 @@ TEST(Grid, JsonKeepsUnknownPartsAndWildRotations) {
                                R"("part_configurations":[],"revision":7})");
 }
 
+TEST(Grid, BlocksOnOneCellSortByIdAndThenByRotation) {
+  const std::vector sorted{block("wing", {-1, 5, 5}), block("gps", {}, 40), block("wheel", {}, 3),
+                           block("wheel", {}, 17), block("wheel_large", {})};
+  VehicleGrid grid{{sorted.rbegin(), sorted.rend()}};
+  canonicalize_grid(grid);
+  EXPECT_EQ(grid.blocks, sorted);
+}
+
 TEST(Blueprint, ReadsBackWhatItWritesWhateverTheOrderOfTheDesign) {
   VehicleGrid shuffled = designs::load("truck");
   std::ranges::reverse(shuffled.blocks);

@@ -124,6 +124,8 @@ TEST(Package, AHostileArchiveIsRefusedWithinItsLimits) {
 }
 
 TEST(Package, HoldsExactlyWhatItsManifestNames) {
+  const std::string swarm =
+      fmt::format(R"("textures": [{}], "model")", fmt::join(std::vector<const char*>(1025, R"("a.png")"), ","));
   const std::pair<PackageMembers, std::string> cases[] = {
       {{}, "missing package member part.json"},
       {example_with("\"name\"", "\"Name\""), "part.json: unknown field `Name`, expected one of `id`, `name`"},
@@ -132,6 +134,7 @@ TEST(Package, HoldsExactlyWhatItsManifestNames) {
       {example_with("\"model\"", R"("icon": "icon.jpg", "model")", "icon.jpg"), "icon asset must be PNG or KTX2"},
       {example_with("\"model\"", R"("collision": "model.glb", "textures": ["a.JPG"], "model")", "a.JPG"), "ok"},
       {example_with("\"model\"", R"("collision": "hull.glb", "model")", "hull.glb"), "model.glb: not a GLB file"},
+      {example_with("\"model\"", swarm, "a.png"), "part.json: a list has more than 1024 items"},
       {example_with("logic/", "logic/", "README.txt"), "unreferenced package member README.txt"},
       {example_with("logic/ports.json", "part.json"), "unreferenced package member logic/ports.json"},
   };

@@ -149,34 +149,40 @@ const gltf::Accessor* Glb::find_accessor(std::optional<gltf::Index> index) const
   return index ? &document_.accessors[*index] : nullptr;
 }
 
-/// The accessor's elements side by side, with its sparse substitutions made.
+bool Glb::is_in_file(gltf::Index view) const {
+  return binary_ && !document_.buffers[document_.buffer_views[view].buffer].uri;
+}
+
+bool Glb::is_readable(const gltf::Accessor& accessor) const {
+  const std::optional<gltf::Sparse>& sparse = accessor.sparse;
+  if (sparse && !(is_in_file(sparse->indices.buffer_view) && is_in_file(sparse->values.buffer_view))) return false;
+  if (accessor.buffer_view) return is_in_file(*accessor.buffer_view);
+  return accessor.count * accessor.element_size() <= max_unbacked_bytes;
+}
+
+/// The accessor's elements side by side, with its sparse substitutions made. Nothing is copied for an accessor that
+/// gives none, so a caller who limits what it gets has limited the work too.
 std::optional<Bytes> Glb::packed_elements(const gltf::Accessor& accessor) const {
+  if (!is_readable(accessor)) return std::nullopt;
   const std::size_t size = accessor.element_size();
-  std::optional<Bytes> packed;
-  if (accessor.buffer_view) {
-    packed = gather(*accessor.buffer_view, accessor.byte_offset, accessor.count, size);
-  } else if (accessor.count * size <= max_unbacked_bytes) {
-    packed = Bytes(accessor.count * size);
-  }
-  if (!packed || !accessor.sparse) return packed;
+  Bytes packed = accessor.buffer_view ? gather(*accessor.buffer_view, accessor.byte_offset, accessor.count, size)
+                                      : Bytes(accessor.count * size);
+  if (!accessor.sparse) return packed;
 
   const auto& [count, indices, values] = *accessor.sparse;
   const std::size_t index_size = gltf::component_size(indices.component_type);
-  const std::optional<Bytes> places = gather(indices.buffer_view, indices.byte_offset, count, index_size);
-  const std::optional<Bytes> substitutes = gather(values.buffer_view, values.byte_offset, count, size);
-  if (!places || !substitutes) return std::nullopt;
+  const Bytes places = gather(indices.buffer_view, indices.byte_offset, count, index_size);
+  const Bytes substitutes = gather(values.buffer_view, values.byte_offset, count, size);
   for (std::size_t index = 0; index < count; ++index) {
-    const std::size_t place = integer_at(*places, index, index_size);
-    if (place >= accessor.count) return std::nullopt;
-    std::memcpy(&(*packed)[place * size], &(*substitutes)[index * size], size);
+    const std::size_t place = integer_at(places, index, index_size);
+    if (place < accessor.count) std::memcpy(&packed[place * size], &substitutes[index * size], size);
   }
   return packed;
 }
 
-/// `count` elements of `size` bytes from a view, without the gaps of its stride.
-std::optional<Bytes> Glb::gather(gltf::Index view, std::size_t offset, std::size_t count, std::size_t size) const {
+/// `count` elements of `size` bytes from a view in this file, without the gaps of its stride.
+Bytes Glb::gather(gltf::Index view, std::size_t offset, std::size_t count, std::size_t size) const {
   const gltf::BufferView& source = document_.buffer_views[view];
-  if (!binary_ || document_.buffers[source.buffer].uri) return std::nullopt;
   const ByteView data = binary_->subspan(source.byte_offset + offset);
   const std::size_t stride = source.byte_stride.value_or(size);
   Bytes packed(count * size);

@@ -45,7 +45,9 @@ class Glb {
 
   const gltf::Accessor* find_accessor(std::optional<gltf::Index> index) const;
   std::optional<Bytes> packed_elements(const gltf::Accessor& accessor) const;
-  std::optional<Bytes> gather(gltf::Index view, std::size_t offset, std::size_t count, std::size_t size) const;
+  bool is_in_file(gltf::Index view) const;
+  bool is_readable(const gltf::Accessor& accessor) const;
+  Bytes gather(gltf::Index view, std::size_t offset, std::size_t count, std::size_t size) const;
 
   gltf::Document document_;
   std::optional<ByteView> binary_;

@@ -11,6 +11,7 @@
 #include <glm/mat4x4.hpp>
 
 #include "support/functional.hpp"
+#include "support/json/at_most.hpp"
 #include "support/schema.hpp"
 #include "support/vectors.hpp"
 
@@ -221,11 +222,13 @@ struct Document {
 
 constexpr auto schema_of(schema::Of<Document>) {
   using Self = Document;
-  return schema::record("Document", QM_FIELD(asset),
-                        schema::field("extensionsRequired", &Self::extensions_required).or_default(), QM_FIELD(scene),
-                        QM_FIELD(scenes).or_default(), QM_FIELD(nodes).or_default(), QM_FIELD(meshes).or_default(),
-                        QM_FIELD(materials).or_default(), QM_FIELD(accessors).or_default(),
-                        schema::field("bufferViews", &Self::buffer_views).or_default(), QM_FIELD(buffers).or_default());
+  // "{}" is a whole scene, node or material, so a small package could otherwise unfold into gigabytes.
+  using Bounded = json::AtMost<1'000'000>;
+  return schema::record(
+      "Document", QM_FIELD(asset), schema::field("extensionsRequired", &Self::extensions_required).or_default(),
+      QM_FIELD(scene), QM_FIELD(scenes).or_default().via<Bounded>(), QM_FIELD(nodes).or_default().via<Bounded>(),
+      QM_FIELD(meshes).or_default(), QM_FIELD(materials).or_default().via<Bounded>(), QM_FIELD(accessors).or_default(),
+      schema::field("bufferViews", &Self::buffer_views).or_default(), QM_FIELD(buffers).or_default());
 }
 
 }  // namespace engine::mesh::gltf

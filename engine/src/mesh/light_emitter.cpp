@@ -9,13 +9,11 @@ constexpr float min_color_temperature_k = 1000.0f;
 constexpr float max_color_temperature_k = 20000.0f;
 constexpr float right_angle_degrees = 90.0f;
 
-bool is_positive(float value) { return std::isfinite(value) && value > 0.0f; }
-
 bool has_valid_shape(const LightEmitterDefinition& light) {
   const float direction_squared = length_squared(light.local_direction);
   const bool placed = is_finite(light.local_position_m) && direction_squared >= 0.99f && direction_squared <= 1.01f;
-  const bool sized =
-      is_positive(light.range_m) && is_positive(light.emissive_radius_m) && light.emissive_radius_m <= light.range_m;
+  const bool sized = is_finite_positive(light.range_m) && is_finite_positive(light.emissive_radius_m) &&
+                     light.emissive_radius_m <= light.range_m;
   const bool cones_nest = light.inner_cone_degrees >= 0.0f && light.inner_cone_degrees <= light.outer_cone_degrees &&
                           light.outer_cone_degrees < right_angle_degrees;
   return placed && sized && cones_nest;
@@ -35,7 +33,7 @@ bool has_unit_of_its_kind(const LightEmitterDefinition& light) {
   const bool is_point = light.kind == LightEmitterKind::Point;
   const std::optional<float>& own = is_point ? light.luminous_flux_lm : light.luminous_intensity_cd;
   const std::optional<float>& other = is_point ? light.luminous_intensity_cd : light.luminous_flux_lm;
-  return own && is_positive(*own) && !other;
+  return own && is_finite_positive(*own) && !other;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "support/split_mix.hpp"
 #include "support/vectors.hpp"
 
 namespace engine::parts {
@@ -51,10 +52,9 @@ struct CellOrder {
 
 struct CellHash {
   std::size_t operator()(const Cell& cell) const noexcept {
-    constexpr std::uint64_t odd_multiplier = 0x9E3779B97F4A7C15;
     std::uint64_t hash = 0;
     for (const std::int32_t coordinate : {cell.x, cell.y, cell.z}) {
-      hash = hash * odd_multiplier + static_cast<std::uint32_t>(coordinate);
+      hash = hash * golden_gamma + static_cast<std::uint32_t>(coordinate);
     }
     return hash;
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "mesh/light_emitter.hpp"
+#include "support/json/at_most.hpp"
 #include "support/schema.hpp"
 #include "support/vectors.hpp"
 
@@ -15,6 +16,9 @@ namespace engine::parts {
 /// Values by parameter name, in the byte order of the names.
 template <class Value>
 using ByName = std::map<std::string, Value, std::less<>>;
+
+/// The form of a package's lists of textures, ports and substances, which no valid part comes near to filling.
+using ShortList = json::AtMost<1024>;
 
 /// Whether a part does something yet, or only holds its place in the inventory.
 enum class PartStatus { Functional, Foundation };
@@ -34,7 +38,7 @@ struct PartAssetPaths {
 constexpr auto schema_of(schema::Of<PartAssetPaths>) {
   using Self = PartAssetPaths;
   return schema::strict_record("PartAssetPaths", QM_FIELD(model), QM_FIELD(collision), QM_FIELD(icon),
-                               QM_FIELD(textures).or_default(), QM_FIELD(ports), QM_FIELD(controller));
+                               QM_FIELD(textures).or_default().via<ShortList>(), QM_FIELD(ports), QM_FIELD(controller));
 }
 
 /// A parameter that a player may set for each placed block.

@@ -5,6 +5,26 @@
 #include "support/functional.hpp"
 
 namespace engine::parts {
+namespace {
+
+/// A client may pile all its blocks on one cell, so each id is looked up once and not in every comparison.
+void sort_blocks(std::vector<PlacedBlock>& blocks) {
+  struct Named {
+    PlacedBlock block;
+    const std::string* id;
+  };
+  std::vector<Named> named;
+  named.reserve(blocks.size());
+  for (const PlacedBlock& block : blocks) named.push_back({block, &block.kind.canonical_id()});
+
+  std::ranges::stable_sort(named, [](const Named& a, const Named& b) {
+    if (a.block.coord != b.block.coord) return CellOrder{}(a.block.coord, b.block.coord);
+    return std::tie(*a.id, a.block.rotation) < std::tie(*b.id, b.block.rotation);
+  });
+  std::ranges::transform(named, blocks.begin(), &Named::block);
+}
+
+}  // namespace
 
 const PlacedBlock* VehicleGrid::get_anchor(const Cell& coord) const {
   const auto found = std::ranges::find(blocks, coord, &PlacedBlock::coord);
@@ -32,10 +52,7 @@ std::optional<float> ParameterIndex::find(const PlacedBlock& block, std::string_
 }
 
 void canonicalize_grid(VehicleGrid& grid) {
-  std::ranges::stable_sort(grid.blocks, [](const PlacedBlock& a, const PlacedBlock& b) {
-    if (a.coord != b.coord) return CellOrder{}(a.coord, b.coord);
-    return std::tie(a.kind.canonical_id(), a.rotation) < std::tie(b.kind.canonical_id(), b.rotation);
-  });
+  sort_blocks(grid.blocks);
   std::ranges::stable_sort(grid.logic_links);
   std::ranges::stable_sort(grid.part_configurations, CellOrder{}, &PartConfiguration::block_coord);
   grid.revision = 0;

@@ -20,7 +20,8 @@ void claim(const Piece& piece, std::uint32_t number, CellIndex& owners) {
   piece.footprint.for_each_cell([&](const Cell& cell) { owners.set(cell, number); });
 }
 
-bool form_one_group(const std::vector<Piece>& pieces, const CellBounds& bounds) {
+/// Whether a flood from the first piece, face to face, reaches every other.
+bool connected_indices(const std::vector<Piece>& pieces, const CellBounds& bounds) {
   CellIndex owners(bounds);
   for (std::uint32_t index = 0; index < pieces.size(); ++index) claim(pieces[index], index, owners);
 
@@ -85,11 +86,11 @@ bool VehicleGrid::is_connected() const {
     bounds.enclose(footprint->bounds());
   }
 
-  if (!form_one_group(pieces, bounds)) return false;
+  if (!connected_indices(pieces, bounds)) return false;
   if (std::ranges::none_of(pieces, &Piece::is_reservoir)) return true;
   if (!reservoirs_are_anchored(pieces, bounds)) return false;
   std::erase_if(pieces, std::mem_fn(&Piece::is_reservoir));
-  return form_one_group(pieces, bounds);
+  return connected_indices(pieces, bounds);
 }
 
 }  // namespace engine::parts

@@ -10,6 +10,9 @@ using platform::Path;
 
 constexpr int max_search_depth = 32;
 
+/// A reason may quote a text of the package, which can be megabytes long.
+constexpr std::size_t max_rejection_characters = 4096;
+
 /// Folders are listed by name and searched depth first, so the packages come out sorted component by component.
 void collect_packages(const Path& folder, std::vector<Path>& packages, int depth) {
   if (depth > max_search_depth) return;
@@ -43,7 +46,8 @@ PartLoadReport load_mod_parts(const Path& root, PartCatalog& into) {
     if (const Result<BlockKind> kind = with_context(path.native(), load_package(path, into))) {
       ++report.loaded;
     } else {
-      report.rejected.push_back(text::without_control_characters(kind.error()));
+      const std::string line = text::without_control_characters(kind.error());
+      report.rejected.emplace_back(text::first_characters(line, max_rejection_characters));
     }
   }
   into.sort_kinds_by_id();

@@ -9,6 +9,7 @@ namespace {
 Orientation turned_about_x(const Orientation& from) { return {{from.rows[0], -from.rows[2], from.rows[1]}}; }
 Orientation turned_about_y(const Orientation& from) { return {{-from.rows[2], from.rows[1], from.rows[0]}}; }
 Orientation turned_about_z(const Orientation& from) { return {{-from.rows[1], from.rows[0], from.rows[2]}}; }
+Orientation mirrored_in_x(const Orientation& from) { return {{-from.rows[0], from.rows[1], from.rows[2]}}; }
 
 /// The four headings first, then whatever further quarter turns reach, in the order in which they reach it.
 std::vector<Orientation> proper_rotations() {
@@ -27,11 +28,10 @@ std::vector<Orientation> proper_rotations() {
 
 const std::array<Orientation, orientation_count>& orientations() {
   static const auto table = [] {
+    const std::vector<Orientation> rotations = proper_rotations();
     std::array<Orientation, orientation_count> all;
-    std::ranges::transform(proper_rotations(), std::ranges::copy(proper_rotations(), all.begin()).out,
-                           [](const Orientation& from) -> Orientation {
-                             return {{-from.rows[0], from.rows[1], from.rows[2]}};
-                           });
+    std::ranges::copy(rotations, all.begin());
+    std::ranges::transform(rotations, all.begin() + rotations.size(), mirrored_in_x);
     return all;
   }();
   return table;

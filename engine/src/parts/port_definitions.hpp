@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "parts/description.hpp"
 #include "support/schema.hpp"
 #include "support/vectors.hpp"
 
@@ -23,7 +24,7 @@ struct PartTransportPortDefinition {
 constexpr auto schema_of(schema::Of<PartTransportPortDefinition>) {
   using Self = PartTransportPortDefinition;
   return schema::strict_record("PartTransportPortDefinition", QM_FIELD(name), QM_FIELD(face), QM_FIELD(location),
-                               QM_FIELD(direction), QM_FIELD(accepted).or_default());
+                               QM_FIELD(direction), QM_FIELD(accepted).or_default().via<ShortList>());
 }
 
 /// Where a logic link attaches.
@@ -50,7 +51,8 @@ struct Ports {
 
 constexpr auto schema_of(schema::Of<Ports>) {
   using Self = Ports;
-  return schema::strict_record("Ports", QM_FIELD(transport_ports).or_default(), QM_FIELD(logic_ports).or_default());
+  return schema::strict_record("Ports", QM_FIELD(transport_ports).or_default().via<ShortList>(),
+                               QM_FIELD(logic_ports).or_default().via<ShortList>());
 }
 
 }  // namespace engine::parts

@@ -34,7 +34,7 @@ Result<> validate_id(std::string_view id) {
 
 bool has_physical_data(const PartDefinition& part) {
   const auto fits = [](std::uint32_t cells) { return cells >= 1 && cells <= max_size_cells; };
-  return std::isfinite(part.mass_kg) && part.mass_kg > 0.0f && fits(part.size_cells.x) && fits(part.size_cells.y) &&
+  return is_finite_positive(part.mass_kg) && fits(part.size_cells.x) && fits(part.size_cells.y) &&
          fits(part.size_cells.z);
 }
 

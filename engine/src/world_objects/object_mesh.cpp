@@ -51,8 +51,9 @@ struct Import {
     const std::vector<std::uint32_t> indices = glb.read_indices(primitive, vertex_count);
     if (indices.size() % 3 != 0) return failure("world-object index count is not triangular");
     for (const std::uint32_t index : indices) {
-      if (index >= vertex_count)
+      if (index >= vertex_count) {
         return failure("world-object index {} lies outside its {} vertices", index, vertex_count);
+      }
       result.indices.push_back(first_vertex + index);
     }
     return {};

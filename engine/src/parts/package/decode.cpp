@@ -68,12 +68,15 @@ Result<> validate_asset_paths(const PartAssetPaths& paths, const PackageMembers&
   return {};
 }
 
+Result<> validate_collision_geometry(std::size_t vertex_count, std::size_t face_count) {
+  if (vertex_count <= max_collision_elements && face_count <= max_collision_elements) return {};
+  return failure("collision mesh exceeds {0} vertices or {0} triangles", max_collision_elements);
+}
+
 Result<PartGeometry> collision_geometry_of(const PartAssetPaths& paths, const PackageMembers& members) {
   if (!paths.collision) return cube_geometry();
   PartGeometry geometry = QM_TRY(geometry_from_glb_with_overrides(members.at(*paths.collision), {}));
-  if (std::max(geometry.vertices.size(), geometry.faces.size()) > max_collision_elements) {
-    return failure("collision mesh exceeds {0} vertices or {0} triangles", max_collision_elements);
-  }
+  QM_TRY(validate_collision_geometry(geometry.vertices.size(), geometry.faces.size()));
   return geometry;
 }
 

@@ -1,6 +1,7 @@
 #include "parts/package/model_import.hpp"
 
 #include <algorithm>
+#include <map>
 
 #include <glm/matrix.hpp>
 
@@ -28,8 +29,9 @@ Result<> check_transform(const glm::mat4& transform) {
   for (int column = 0; column < 4; ++column) {
     if (!is_finite(transform[column])) return failure("model node has a non-finite transform");
   }
-  if (std::abs(determinant_of(transform)) <= singular_determinant)
+  if (std::abs(determinant_of(transform)) <= singular_determinant) {
     return failure("model node has a singular transform");
+  }
   return {};
 }
 
@@ -73,6 +75,12 @@ class Importer {
     return indices;
   }
 
+  /// Worked out once for each material: its name may be megabytes long, and serve every one of a million triangles.
+  Result<mesh::SurfaceMaterial> material_of(const gltf::Primitive& primitive) {
+    if (const mesh::SurfaceMaterial* known = find_value(materials_, primitive.material)) return *known;
+    return materials_[primitive.material] = QM_TRY(glb_.surface_material(primitive, overrides_));
+  }
+
   Result<> add_primitive(const gltf::Primitive& primitive, const glm::mat4& world) {
     QM_TRY(check_room_for(glb_.element_count(primitive.attribute("POSITION")), glb_.element_count(primitive.indices)));
     std::optional<std::vector<glm::vec3>> positions = glb_.read_vectors(primitive, "POSITION");
@@ -81,7 +89,7 @@ class Importer {
     const std::vector<std::uint32_t> indices = QM_TRY(read_triangles(primitive, positions->size()));
     for (glm::vec3& position : *positions) position = mesh::transform_point(world, position);
     if (!are_finite(*positions)) return failure("mesh transform produced non-finite POSITION data");
-    const mesh::SurfaceMaterial material = QM_TRY(glb_.surface_material(primitive, overrides_));
+    const mesh::SurfaceMaterial material = QM_TRY(material_of(primitive));
 
     const auto base = static_cast<std::uint32_t>(geometry_.vertices.size());
     const bool is_mirrored = determinant_of(world) < 0.0f;
@@ -98,6 +106,7 @@ class Importer {
 
   const mesh::Glb& glb_;
   const mesh::MaterialOverrides& overrides_;
+  std::map<std::optional<gltf::Index>, mesh::SurfaceMaterial> materials_;
   PartGeometry geometry_;
 };
 
