@@ -1,5 +1,9 @@
 #include "server/cargo.hpp"
 
+#include <algorithm>
+
+#include "contracts/economics.hpp"
+
 namespace game::server {
 namespace {
 
@@ -27,6 +31,18 @@ std::string blocked_pickup_text(const Contract& contract) {
                      reservoir_needed_for(contract.cargo_handling));
 }
 
+std::string collected_text(const Contract& contract) {
+  const float left_s = contract.soft_deadline_s - contract.elapsed_active_s;
+  return fmt::format("Loaded {} for {}; {} {}", contract.cargo_name, contract.destination.name,
+                     left_s >= 0.0f ? "due in" : "overdue by", contracts::format_duration(left_s));
+}
+
+std::string delivered_text(const Contract& contract) {
+  return fmt::format("Delivered {} in {} for {} credits, {:.0f}% of the reward", contract.cargo_name,
+                     contracts::format_duration(contract.elapsed_active_s), contract.paid_credits,
+                     contract.payout_factor() * 100.0f);
+}
+
 bool has_brought(const BuildFrame& frame, const Contract& contract) {
   constexpr float tolerance_kg = 0.01f;
   return frame.driver &&
@@ -35,13 +51,15 @@ bool has_brought(const BuildFrame& frame, const Contract& contract) {
 }
 
 void deliver(Session& session, const Contract& contract, EventOutbox& events) {
-  if (std::ranges::none_of(session.frames, [&](const auto& entry) { return has_brought(entry.second, contract); }))
-    return;
+  const auto carrier =
+      std::ranges::find_if(session.frames, [&](const auto& entry) { return has_brought(entry.second, contract); });
+  if (carrier == session.frames.end()) return;
   const std::uint64_t credits = session.contracts.mark_delivered(contract.id);
   session.credits = saturating_add(session.credits, credits);
   clear_cargo(session, contract.id);
   events.broadcast(network::ContractUpdated{contract.id, Completed});
   events.broadcast(network::Payout{contract.id, credits});
+  events.notify(*carrier->second.driver, delivered_text(contract));
 }
 
 }  // namespace
@@ -65,7 +83,8 @@ void CargoHandler::collect(Session& session, const Contract& contract, EventOutb
     if (frame.simulation->load_contract_cargo_handled(contract.id, contract.cargo_substance, contract.cargo_mass_kg,
                                                       contract.cargo_handling)) {
       session.contracts.mark_collected(contract.id);
-      return events.broadcast(network::ContractUpdated{contract.id, ToDestination});
+      events.broadcast(network::ContractUpdated{contract.id, ToDestination});
+      return events.notify(*frame.driver, collected_text(contract));
     }
     blocked.emplace(contract.id, id);
     if (!blocked_.contains({contract.id, id})) events.notify(*frame.driver, blocked_pickup_text(contract));
