@@ -16,6 +16,9 @@ add_compile_options(-Wall -Wextra -Wshadow=local -Wfloat-conversion -Werror -Wno
 # g++ 12 raises these inside std::string, std::optional and std::vector on correct code.
 add_compile_options(-Wno-restrict -Wno-maybe-uninitialized -Wno-stringop-overflow -Wno-array-bounds)
 
+# Wide vectors are passed only between inlined functions, so the history of their calling convention is no concern.
+add_compile_options(-Wno-psabi)
+
 add_link_options(-fuse-ld=lld)
 
 if(QUILLMARROWDEN_SANITIZE)

@@ -6,9 +6,6 @@
 #include "support/result.hpp"
 #include "support/split_mix.hpp"
 
-// The wide vectors never cross a call: everything that takes one is inlined into `wide_octaves`.
-#pragma GCC diagnostic ignored "-Wpsabi"
-
 namespace planetgen {
 namespace {
 

@@ -154,6 +154,7 @@ TEST(Play, ClaimCollectDeliverAndBePaid) {
   ServerProcess server(world.folder());
   Player driver(server, key);
   driver.await_event(json::write(ServerEvent(Payout{contract.id, contract.reward_credits})));
+  driver.await_event("100% of the reward");
   driver.await([&] { return driver.view.credits == 2500 + contract.reward_credits; });
   EXPECT_EQ(driver.vehicle().reservoirs.at(0).stored_m3, 0.0f);
   EXPECT_EQ(server.interrupt(), 0) << server.log();

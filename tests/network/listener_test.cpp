@@ -17,10 +17,12 @@ using kit::value_of;
 
 class Listener : public testing::Test {
  protected:
-  void listen(std::chrono::milliseconds timeout = 5min) {
-    listener = value_of(SecureListener::bind(
-        {"127.0.0.1", 0},
-        {value_of(tls::TlsContext::for_server(identity)), {identity.fingerprint()}, handle, timeout, timeout}));
+  void listen(std::chrono::milliseconds admission_timeout = 5min, std::chrono::milliseconds write_timeout = 5min) {
+    listener = value_of(SecureListener::bind({"127.0.0.1", 0}, {value_of(tls::TlsContext::for_server(identity)),
+                                                                {identity.fingerprint()},
+                                                                handle,
+                                                                admission_timeout,
+                                                                write_timeout}));
     invite = value_of(parse_invite(Invite::to(describe(listener->address()), identity).token()));
   }
 
@@ -116,14 +118,16 @@ TEST_F(Listener, TurnsAwayWhoeverDoesNotCompleteTheAdmission) {
 }
 
 TEST_F(Listener, DropsClientsThatFallSilentOrStopReading) {
-  listen(1500ms);
+  listen(100ms, 5min);
   const platform::TcpStream silent = connect_bare();
+  await_log("not admitted: TLS handshake: timed out");
+
+  listen(5min, 500ms);
   const Client deaf = join();
   await([&] {
     handle.try_send_snapshot_to(deaf.peer().peer_id, std::string(1 << 20, 'x'));
     return log.text().contains("disconnected: timed out");
   });
-  await_log("not admitted: TLS handshake: timed out");
 }
 
 TEST_F(Listener, BoundsItsConnections) {

@@ -196,7 +196,7 @@ TEST_F(Commands, CargoIsCollectedCarriedAndClearedEvenFromAParkedVehicle) {
   EXPECT_EQ(world.send(guest, ExitVehicle{}), "ok");
   EXPECT_EQ(contract.status, contracts::ContractStatus::ToPickup);
 
-  EXPECT_EQ(enter(owner, hauler), "ok");
+  EXPECT_THAT(enter(owner, hauler), HasSubstr("; due in "));
   EXPECT_EQ(contract.status, contracts::ContractStatus::ToDestination);
   world.send(owner, ExitVehicle{});
   world.teleport(owner, world.yard());

@@ -11,8 +11,7 @@ double precipitation_mm_h(const CoupledAtmosphereSample& sample) {
 PrecipitationKind precipitation_kind(const CoupledAtmosphereSample& sample) {
   constexpr float trace_mm_h = 0.001f;
   if (precipitation_mm_h(sample) <= trace_mm_h) return PrecipitationKind::None;
-  const float temperature_c = static_cast<float>(sample.atmosphere.temperature_k) - 273.15f;
-  return temperature_c <= warmest_snow_c ? PrecipitationKind::Snow : PrecipitationKind::Rain;
+  return celsius(sample.atmosphere.temperature_k) <= warmest_snow_c ? PrecipitationKind::Snow : PrecipitationKind::Rain;
 }
 
 }  // namespace engine::atmosphere

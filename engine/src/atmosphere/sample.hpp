@@ -38,6 +38,9 @@ struct CoupledAtmosphereSample {
   double surface_enthalpy_flux_w_m2 = 0.0;
 };
 
+/// As gauges and players see a temperature: in single precision.
+inline float celsius(double temperature_k) { return static_cast<float>(temperature_k) - 273.15f; }
+
 inline constexpr float warmest_snow_c = 0.5f;
 
 enum class PrecipitationKind { None, Rain, Snow };

@@ -7,8 +7,6 @@
 namespace engine::vehicle {
 namespace {
 
-constexpr float zero_celsius_k = 273.15f;
-
 /// Weather cells are kilometres wide and hundreds of metres high, so no wind changes by this much over a metre.
 constexpr float max_wind_shear_per_s = 0.5f;
 
@@ -17,10 +15,6 @@ constexpr float max_level_slope = 0.5f;
 
 float wind_speed_m_s(const atmosphere::AtmospherePointSample& air) {
   return static_cast<float>(glm::length(glm::dvec2(air.wind_east_m_s, air.wind_north_m_s)));
-}
-
-float temperature_c(const atmosphere::AtmospherePointSample& air) {
-  return static_cast<float>(air.temperature_k) - zero_celsius_k;
 }
 
 float highest_level_m(const glm::dvec3& direction, float radius_m) {
@@ -44,7 +38,8 @@ std::optional<WaveSample> PlanetFluids::wave_at(const glm::vec3& point) {
   const glm::vec2 downwind =
       try_normalize(glm::vec2(air.wind_east_m_s, air.wind_north_m_s)).value_or(glm::vec2(1.0f, 0.0f));
   return wave_sample_from_wind_at(seed_, place, time_s_,
-                                  {downwind.x, downwind.y, temperature_c(air), wind_speed_m_s(air)}, survey_);
+                                  {downwind.x, downwind.y, atmosphere::celsius(air.temperature_k), wind_speed_m_s(air)},
+                                  survey_);
 }
 
 std::optional<LocalAir> PlanetFluids::air_at(const glm::vec3& point) {

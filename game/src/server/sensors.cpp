@@ -15,7 +15,7 @@ systems::SensorSamples sample_sensors(const BuildFrame& frame, const Weather& we
     samples[sensor.coord] = {.position_m = pose->position,
                              .speed_m_s = glm::length(body.velocity_at(pose->position)),
                              .heading_rad = euclidean_remainder(std::atan2(forward.x, forward.z), tau<float>),
-                             .temperature_c = celsius(air->atmosphere.temperature_k),
+                             .temperature_c = atmosphere::celsius(air->atmosphere.temperature_k),
                              .pressure_pa = static_cast<float>(air->atmosphere.pressure_pa)};
   }
   return samples;

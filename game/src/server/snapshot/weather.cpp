@@ -5,6 +5,7 @@
 namespace game::server {
 namespace {
 
+using atmosphere::celsius;
 using atmosphere::CoupledAtmosphereSample;
 
 constexpr float cell_spacing_m = 5'000.0f;

@@ -16,8 +16,6 @@ inline constexpr std::uint8_t patch_tile_level = 7;
 /// A patch tile and those around it, in tile order: nine, or fewer at a corner of the cube.
 std::vector<planet::PlanetTileId> atmosphere_halo(const planet::PlanetTileId& tile);
 
-inline float celsius(double temperature_k) { return static_cast<float>(temperature_k) - 273.15f; }
-
 enum class SampleHeight { NearSurface, AtAltitude };
 
 /// The weather of the places that are in play: one patch for each tile, overlapping and blended into its neighbours.
