@@ -114,11 +114,16 @@ TEST(Saves, OneBrokenVehicleDoesNotCostTheWorld) {
   const kit::CapturedLog log;
   TestWorld world;
   set_off(world);
+  world.player(world.connect("stray")).resumed_vehicle_id = 99;
   world.frame(1).simulation->bodies[0].linear_velocity.x = infinity<float>;
   world.stop();
   EXPECT_THAT(log.text(), HasSubstr("vehicle 1 is kept as a design only: body local linear velocity is not finite"));
-  const SessionSave save = *value_of(store_of(world).load());
+  const std::optional<SessionSave> saved = value_of(store_of(world).load());
+  ASSERT_TRUE(saved);
+  const SessionSave& save = *saved;
   EXPECT_TRUE(!save.projects[0].simulation && save.projects[1].simulation);
+  EXPECT_EQ(save.players.at(1).account_subject, "stray");
+  EXPECT_EQ(save.players[1].active_vehicle_id, std::nullopt);
 }
 
 TEST(Saves, AnEditedVehicleComesBackAsADesign) {
