@@ -46,10 +46,24 @@ TEST(Patch, EvolvesAlikeOnAnyWorkersAndAcrossASave) {
   EXPECT_TRUE(uninterrupted == resumed);
 }
 
-TEST(Patch, StaysTemperateUnderTheHighestMountains) {
+double fastest_wind_m_s(const AtmosphereBuffer& air) {
+  double fastest_m_s = 0.0;
+  for (std::size_t cell = 0; cell < air.wind_east_m_s.size(); ++cell)
+    fastest_m_s = std::max(fastest_m_s, std::hypot(air.wind_east_m_s[cell], air.wind_north_m_s[cell]));
+  return fastest_m_s;
+}
+
+/// Two minutes of play, in which a thinning layer would be driven ever faster and the peaks and the cold top layers
+/// would push the air out of its bounds.
+TEST(Patch, StaysTemperateAndCalmUnderTheHighestMountains) {
   CoupledAtmosphere patch = coast_patch(8800.0);
-  for (int step = 0; step < 100; ++step) ASSERT_EQ(kit::outcome_of(patch.step(static_cast<float>(step))), "ok") << step;
+  double fastest_m_s = 0.0;
+  for (int step = 0; step < 600; ++step) {
+    ASSERT_EQ(kit::outcome_of(patch.step(static_cast<float>(step))), "ok") << step;
+    fastest_m_s = std::max(fastest_m_s, fastest_wind_m_s(patch.state.current));
+  }
   EXPECT_LT(std::ranges::max(patch.state.current.potential_temperature_k), 335.0);
+  EXPECT_LT(fastest_m_s, 25.0);
 }
 
 TEST(Patch, RefusesADamagedCheckpoint) {
