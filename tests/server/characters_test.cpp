@@ -109,5 +109,15 @@ TEST_F(Characters, AreDugOutOfTheGround) {
   EXPECT_TRUE(body.grounded);
 }
 
+TEST(Newcomers, StartBesideTheFirstBaseOfTheWorldTheyJoin) {
+  TestWorld world;
+  std::vector<BaseSite>& bases = world.session().bases;
+  // Another world's bases, as far as the newcomer can tell: its first base is not the canonical starter yard.
+  std::ranges::rotate(bases, bases.end() - 1);
+  const PlayerState& player = world.player(world.enter_game("newcomer"));
+  const planet::PlanetFixedPosition feet = player.region.frame.local_f32_to_fixed(player.body.position);
+  EXPECT_LT(glm::distance(feet.vector(), bases.front().ground.player.vector()), 2.0);
+}
+
 }  // namespace
 }  // namespace game::server
