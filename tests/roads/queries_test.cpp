@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <bit>
+#include <set>
 
 #include "kit/vectors.hpp"
 #include "planet/sampling.hpp"
@@ -122,6 +124,56 @@ TEST(RoadCollision, AWalledRoadIsATubeAndAJunctionFacesUp) {
   EXPECT_THAT(wall_normals, testing::ElementsAre(east, east, -east, -east, -up, -up, -east, -east, east, east, up, up,
                                                  -up, -up, -up, -up));
   EXPECT_FALSE(faces_in(network, Rect::around({0, 16.4f}, 0.1f)).empty());
+}
+
+/// Every bit of a face, so that two lists compare exactly.
+std::vector<std::uint32_t> bits_of(const std::vector<RoadCollisionTriangle>& faces) {
+  std::vector<std::uint32_t> bits;
+  for (const RoadCollisionTriangle& face : faces) {
+    for (const glm::vec3& point : {face.vertices[0], face.vertices[1], face.vertices[2], face.normal}) {
+      for (int axis = 0; axis < 3; ++axis) bits.push_back(std::bit_cast<std::uint32_t>(point[axis]));
+    }
+    bits.push_back(static_cast<std::uint32_t>(face.tag));
+  }
+  return bits;
+}
+
+TEST(RoadCollision, CullingStationsKeepsEveryFaceOfEveryQuery) {
+  // Lifted off the ground so that its bridges stand on piers, and rolled here and there so that its walls lean.
+  std::vector<glm::vec3> points = winding_points(24);
+  for (glm::vec3& point : points)
+    point.y = engine::planet::planetary_height_at(highland_frame(), point.x, point.z) + 15;
+  RoadDefinition road = road_through("ab", points);
+  road.spline.knots[5].roll_rad = 0.2f;
+  road.spline.knots[10].roll_rad = -0.3f;
+  road.structures = {{Bridge{1.2f, 24}, 280, 760}, {Walled{5.5f, 0.6f}, 900, 1130}, {Bridge{1, 31}, 1400, 1790}};
+  const RoadNetwork network = network_of({road});
+  const CompiledRoad& compiled = network.roads()[0];
+
+  constexpr float offsets_m[] = {-14, -9, -5.2f, -2, 0, 3, 5.1f, 8.5f};
+  constexpr float reaches_m[] = {0.001f, 0.3f, 2, 7, 26};
+  std::set<RoadCollisionTag> tags;
+  std::size_t face_count = 0;
+  int pier_faces = 0;  ///< the sides of a pier reach far below its deck
+  for (int query = 0; query < 2'000; ++query) {
+    const float distance_m = (compiled.length_m() + 40) * static_cast<float>(query) / 2'000 - 20;
+    const glm::vec3 centre = compiled.station_at(distance_m).point(offsets_m[query % std::size(offsets_m)]);
+    const float reach_m = reaches_m[query % std::size(reaches_m)];
+    const Rect rect{xz(centre) - glm::vec2(reach_m, 0.5f * reach_m), xz(centre) + glm::vec2(0.5f * reach_m, reach_m)};
+
+    std::vector<RoadCollisionTriangle> culled, plain;
+    road_collision_triangles_in_aabb_impl(network, rect, highland_frame(), culled);
+    road_collision_triangles_in_aabb_unculled(network, rect, highland_frame(), plain);
+    ASSERT_EQ(bits_of(culled), bits_of(plain)) << query;
+    for (const RoadCollisionTriangle& face : culled) {
+      tags.insert(face.tag);
+      pier_faces += face.tag == RoadCollisionTag::Bridge && std::abs(face.vertices[0].y - face.vertices[1].y) > 5;
+    }
+    face_count += culled.size();
+  }
+  EXPECT_EQ(tags.size(), 3);
+  EXPECT_GT(face_count, 20'000);
+  EXPECT_GT(pier_faces, 0);
 }
 
 }  // namespace

@@ -26,4 +26,10 @@ void road_collision_triangles_in_aabb_impl(const RoadNetwork& network, const Rec
                                            const planet::PlanetLocalFrame& frame,
                                            std::vector<RoadCollisionTriangle>& triangles);
 
+/// The same faces, found by working out every station of each window before any segment is culled: the plain form
+/// that the quicker one has to match.
+void road_collision_triangles_in_aabb_unculled(const RoadNetwork& network, const Rect& rect,
+                                               const planet::PlanetLocalFrame& frame,
+                                               std::vector<RoadCollisionTriangle>& triangles);
+
 }  // namespace engine::roads

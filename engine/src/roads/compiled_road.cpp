@@ -107,8 +107,8 @@ Result<CompiledRoad> CompiledRoad::compile(RoadDefinition definition) {
   return road;
 }
 
-RoadStation CompiledRoad::station_at(float distance_m) const {
-  const SplineSample sample = spline.evaluate_distance(distance_m);
+RoadStation CompiledRoad::station_at(const SplineCache::Place& place) const {
+  const SplineSample sample = spline.evaluate(place);
   return {sample, section_at(sample.distance_m)};
 }
 

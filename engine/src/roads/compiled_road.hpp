@@ -38,7 +38,8 @@ struct CompiledRoad {
 
   float length_m() const { return spline.total_length_m(); }
   CrossSection section_at(float distance_m) const { return {definition.profile, distance_m}; }
-  RoadStation station_at(float distance_m) const;
+  RoadStation station_at(float distance_m) const { return station_at(spline.place_at(distance_m)); }
+  RoadStation station_at(const SplineCache::Place& place) const;
 
   glm::vec3 lane_position_at(const RoadLane& lane, float distance_m) const;
 

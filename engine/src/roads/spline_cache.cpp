@@ -120,9 +120,12 @@ float SplineCache::distance_on_spline(float distance_m) const {
   return std::clamp(distance_m, 0.0f, total_length_m());
 }
 
-SplineCache::Place SplineCache::place_at(float distance_m) const {
+SplineCache::Place SplineCache::place_at(float distance_m, std::size_t guessed_curve) const {
   const float along_m = distance_on_spline(distance_m);
-  const std::size_t started = std::ranges::upper_bound(curve_starts_m_, along_m) - curve_starts_m_.begin();
+  const bool guessed = guessed_curve < curves_.size() && curve_starts_m_[guessed_curve] <= along_m &&
+                       along_m < curve_starts_m_[guessed_curve + 1];
+  const std::size_t started =
+      guessed ? guessed_curve + 1 : std::ranges::upper_bound(curve_starts_m_, along_m) - curve_starts_m_.begin();
   const std::size_t curve = std::clamp<std::size_t>(started, 1, curves_.size()) - 1;
   const float into_curve_m = std::clamp(along_m - curve_starts_m_[curve], 0.0f, curves_[curve].length_m());
   return {curve, curves_[curve].parameter_at(into_curve_m), along_m};
@@ -136,20 +139,15 @@ float SplineCache::distance_at(std::size_t curve, float t) const {
   return curve_starts_m_[curve] + lengths_m[entry] + step_m * (position - static_cast<float>(entry));
 }
 
-SplineSample SplineCache::evaluate_distance(float distance_m) const {
-  const Place place = place_at(distance_m);
+SplineSample SplineCache::evaluate(const Place& place) const {
   return evaluate_curve(definition_, place.curve, place.t, place.distance_m);
 }
 
-glm::vec3 SplineCache::position_at(float distance_m) const {
-  const Place place = place_at(distance_m);
+glm::vec3 SplineCache::position_at(const Place& place) const {
   return definition_.curve(place.curve).point(std::clamp(place.t, 0.0f, 1.0f));
 }
 
-SplineProjection SplineCache::nearest_point_xz(float x, float z) const {
-  const glm::vec2 point(x, z);
-  if (!is_finite(point)) return {evaluate_distance(0.0f), infinity<float>, 0.0f};
-
+SplineCache::Nearest SplineCache::nearest_to(const glm::vec2& point) const {
   std::size_t nearest_curve = 0;
   Candidate nearest;
   tree_.search(point, [&](std::size_t curve) {
@@ -161,10 +159,24 @@ SplineProjection SplineCache::nearest_point_xz(float x, float z) const {
     return nearest.distance_m2;
   });
   nearest = refined(definition_.curve(nearest_curve), point, nearest);
+  return {nearest_curve, nearest.t, nearest.distance_m2};
+}
 
+SplineProjection SplineCache::nearest_point_xz(float x, float z) const {
+  const glm::vec2 point(x, z);
+  if (!is_finite(point)) return {evaluate_distance(0.0f), infinity<float>, 0.0f};
+
+  const Nearest nearest = nearest_to(point);
   const SplineSample sample =
-      evaluate_curve(definition_, nearest_curve, nearest.t, distance_at(nearest_curve, nearest.t));
+      evaluate_curve(definition_, nearest.curve, nearest.t, distance_at(nearest.curve, nearest.t));
   return {sample, std::sqrt(nearest.distance_m2), glm::dot(point - xz(sample.position), xz(sample.right))};
+}
+
+float SplineCache::nearest_distance_xz(float x, float z) const {
+  const glm::vec2 point(x, z);
+  if (!is_finite(point)) return place_at(0.0f).distance_m;
+  const Nearest nearest = nearest_to(point);
+  return distance_at(nearest.curve, nearest.t);
 }
 
 }  // namespace engine::roads
