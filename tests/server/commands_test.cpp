@@ -2,6 +2,7 @@
 
 #include "designs/designs.hpp"
 #include "kit/results.hpp"
+#include "server/fixed_step.hpp"
 #include "server/persistence/document.hpp"
 #include "server/save_room.hpp"
 #include "server_fixtures/test_world.hpp"
@@ -220,8 +221,8 @@ TEST(ContractDirector, KeepsTheMarketRestorableThroughEveryChange) {
   director.mark_collected(delivered);
   EXPECT_EQ(director.mark_delivered(delivered), director.market()[1].reward_credits);
 
-  while (director.next_sequence() < 40) {
-    if (!director.advance().empty()) {
+  for (std::uint64_t tick = 1; director.next_sequence() < 40; ++tick) {
+    if (!director.advance(tick).empty()) {
       ASSERT_EQ(restored(director.next_sequence()), "ok");
     }
   }
@@ -230,6 +231,26 @@ TEST(ContractDirector, KeepsTheMarketRestorableThroughEveryChange) {
   value_of(director.abandon(held));
   EXPECT_EQ(restored(director.next_sequence()), "ok");
   EXPECT_THAT(restored(7), HasSubstr("does not follow"));
+}
+
+TEST(ContractDirector, KeepsTimeForContractsUnderWayForWeeks) {
+  const std::uint64_t seed = worldgen::canonical_world_seed;
+  const std::vector<contracts::Contract> fresh = ContractDirector(seed).market();
+  const std::uint64_t minute = 60 * ticks_per_second, weeks_in = 3 * 7 * 86'400 * ticks_per_second;
+  for (const float under_way_s : {0.0f, 1.3f, 40'000.0f, 100'000.0f, 600'000.0f, 2'000'000.0f}) {
+    std::vector<contracts::Contract> market = fresh;
+    market[0].status = contracts::ContractStatus::ToPickup;
+    market[0].elapsed_active_s = under_way_s;
+    const auto run = [&](std::vector<contracts::Contract> from, std::uint64_t first_tick, std::uint64_t ticks) {
+      ContractDirector director = value_of(ContractDirector::restore(seed, std::move(from), 1 + market.size()));
+      for (std::uint64_t tick = first_tick; tick < first_tick + ticks; ++tick) director.advance(tick);
+      return director.market();
+    };
+
+    const std::vector<contracts::Contract> straight = run(market, weeks_in, minute);
+    EXPECT_NEAR(straight[0].elapsed_active_s - under_way_s, 60.0f, 0.1f) << under_way_s;
+    EXPECT_EQ(run(run(market, weeks_in, 1'234), weeks_in + 1'234, minute - 1'234), straight) << under_way_s;
+  }
 }
 
 TEST(CommandScheduler, SharesTheTickAndMakesHeavyWorkWait) {

@@ -1,6 +1,8 @@
 #include "server/contract_director.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <set>
 
 #include "contracts/generation.hpp"
@@ -27,6 +29,18 @@ bool age_offer(Contract& contract) {
   contract.offer_age_s = std::min(contract.offer_age_s + tick_s, contract.offer_lifetime_s);
   if (contract.offer_age_s == contract.offer_lifetime_s) end(contract, Expired);
   return contract.status == Expired;
+}
+
+/// The time under way at the end of the tick. Added to a time of a day or more, a tick's 0.02 s would be rounded to a
+/// step that is a fifth too long or short, and after six days to nothing. So the time moves by the steps of its own
+/// resolution that the server's clock has passed, which keeps its pace and needs nothing that the save lacks.
+float time_under_way_s(float elapsed_s, std::uint64_t tick) {
+  if (tick == 0) return elapsed_s;
+  const double resolution_s = std::nextafter(elapsed_s, std::numeric_limits<float>::infinity()) - elapsed_s;
+  const auto steps_by = [&](std::uint64_t at) {
+    return std::floor(static_cast<double>(at) / ticks_per_second / resolution_s);
+  };
+  return elapsed_s + static_cast<float>((steps_by(tick) - steps_by(tick - 1)) * resolution_s);
 }
 
 /// True when the slot is due for a new contract.
@@ -61,11 +75,11 @@ Result<ContractDirector> ContractDirector::restore(std::uint64_t seed, std::vect
   return ContractDirector(seed, std::move(market), next_sequence);
 }
 
-std::vector<const Contract*> ContractDirector::advance() {
+std::vector<const Contract*> ContractDirector::advance(std::uint64_t tick) {
   std::vector<const Contract*> changed;
   for (Contract& contract : market_) {
     if (is_under_way(contract)) {
-      contract.elapsed_active_s += tick_s;
+      contract.elapsed_active_s = time_under_way_s(contract.elapsed_active_s, tick);
     } else if (contract.status == Available) {
       if (age_offer(contract)) changed.push_back(&contract);
     } else if (count_down_respawn(contract)) {

@@ -21,8 +21,8 @@ class ContractDirector {
   const std::vector<contracts::Contract>& market() const { return market_; }
   std::uint64_t next_sequence() const { return next_sequence_; }
 
-  /// Runs the clocks for one tick. Returns the contracts that have just expired or come on offer.
-  std::vector<const contracts::Contract*> advance();
+  /// Runs the clocks for the tick of that number. Returns the contracts that have just expired or come on offer.
+  std::vector<const contracts::Contract*> advance(std::uint64_t tick);
 
   // A failure is worded for the player.
   Result<> claim(std::string_view id);

@@ -109,7 +109,7 @@ void StubServer::save_for_leavers() {
 }
 
 void StubServer::run_contracts() {
-  for (const contracts::Contract* changed : session_.contracts.advance()) {
+  for (const contracts::Contract* changed : session_.contracts.advance(session_.tick)) {
     events_.broadcast(network::ContractUpdated{changed->id, changed->status});
   }
   cargo_.run(session_, events_);
