@@ -82,6 +82,23 @@ TEST(Weather, APatchThatFailsItsStepStartsAfresh) {
   EXPECT_EQ(doomed.checkpoints(9)[1].revision, checkpoints[1].revision + 1);
 }
 
+TEST(Weather, KeepsTheWavesMovingAfterMonthsOfPlay) {
+  const SimulationRegion region = SimulationRegion::for_position(open_sea());
+  const glm::vec3 local_m = region.frame.fixed_to_local_f32(open_sea());
+  Weather weather(1);
+  weather.provide_around({region.tile}, 1);
+  Session session{.contracts = ContractDirector(worldgen::canonical_world_seed)};
+  for (const std::uint64_t days : {0, 30, 365}) {
+    session.tick = days * 86'400 * ticks_per_second;
+    std::set<float> heights_m;
+    for (int tick = 0; tick < 50; ++tick, ++session.tick) {
+      const auto wave = weather.wave_sample_at_world(region.frame, local_m, session.environment_time_s());
+      heights_m.insert(wave.value().surface_height_m);
+    }
+    EXPECT_EQ(heights_m.size(), 50u) << days << " days";
+  }
+}
+
 TEST(World, GoesOnAndStaysSavableWhereverPlayersGo) {
   const planet::PlanetFixedPosition places[] = {
       at_degrees(70, 43, 4000), at_degrees(90, 0, 4000),     at_degrees(-90, 0, 4000),    at_degrees(35.2644, 45, 4000),

@@ -36,7 +36,7 @@ using WeatherAt = FunctionRef<std::optional<atmosphere::CoupledAtmosphereSample>
 class PlanetFluids final : public Fluids {
  public:
   PlanetFluids(const planet::PlanetLocalFrame& frame, WeatherAt weather_at, std::uint64_t seed,
-               float environment_time_s)
+               double environment_time_s)
       : frame_(frame), weather_at_(weather_at), seed_(seed), time_s_(environment_time_s) {}
 
   std::optional<WaveSample> wave_at(const glm::vec3& point) override;
@@ -54,7 +54,7 @@ class PlanetFluids final : public Fluids {
   const planet::PlanetLocalFrame& frame_;
   WeatherAt weather_at_;
   std::uint64_t seed_;
-  float time_s_;
+  double time_s_;
   FetchSurvey survey_;
 };
 

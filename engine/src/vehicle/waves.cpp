@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "planet/sampling.hpp"
 #include "vehicle/constants.hpp"
@@ -45,11 +46,20 @@ float world_phase_rad(std::uint64_t seed) {
   return tau<float> * (turns - std::trunc(turns));
 }
 
-/// One plane for the whole planet, so that waves run on from one region into the next.
-glm::vec2 wave_plane_position_m(const planet::GeodeticCoord& point) {
+/// One plane for the whole planet, so that waves run on from one region into the next. Its coordinates reach thousands
+/// of kilometres, which single precision would resolve to half a metre.
+glm::dvec2 wave_plane_position_m(const planet::GeodeticCoord& point) {
   const glm::dvec3 position_m = point.direction() * planet::planet_radius_m;
-  return glm::vec2(glm::dot(position_m, glm::dvec3(0.81, -0.17, 0.56)),
-                   glm::dot(position_m, glm::dvec3(-0.32, 0.88, 0.35)));
+  return {glm::dot(position_m, glm::dvec3(0.81, -0.17, 0.56)), glm::dot(position_m, glm::dvec3(-0.32, 0.88, 0.35))};
+}
+
+/// The phase of a train, formed in double precision and brought into one turn before it is narrowed: the distance
+/// and the time that it is made of both run into the millions.
+float train_phase_rad(float wavenumber, const glm::vec2& heading, const glm::dvec2& position_m, float frequency,
+                      double time_s, float offset_rad) {
+  const double travelled_rad = static_cast<double>(wavenumber) * glm::dot(glm::dvec2(heading), position_m);
+  const double passed_rad = static_cast<double>(frequency) * time_s;
+  return static_cast<float>(std::remainder(travelled_rad - passed_rad, tau<double>)) + offset_rad;
 }
 
 }  // namespace
@@ -93,8 +103,8 @@ WaveParameters wave_parameters_from_wind(std::uint64_t seed, const planet::Geode
 }
 
 WaveSample wave_sample_from_parameters(const WaveParameters& parameters, const planet::GeodeticCoord& point,
-                                       float time_s) {
-  const glm::vec2 position_m = wave_plane_position_m(point);
+                                       double time_s) {
+  const glm::dvec2 position_m = wave_plane_position_m(point);
   const glm::vec2 downwind(parameters.wind.direction_east, parameters.wind.direction_north);
   const float depth_m = std::max(parameters.water_depth_m, min_depth_m);
   float height_m = 0.0f;
@@ -106,7 +116,7 @@ WaveSample wave_sample_from_parameters(const WaveParameters& parameters, const p
     const float frequency = std::sqrt(depth_factor(wavenumber * depth_m) * gravity_m_s2 * wavenumber);
     const glm::vec2 heading = train.turn_cosine * downwind + train.turn_sine * glm::vec2(-downwind.y, downwind.x);
     const float phase_rad =
-        wavenumber * glm::dot(heading, position_m) - frequency * time_s + parameters.phase + train.phase_rad;
+        train_phase_rad(wavenumber, heading, position_m, frequency, time_s, parameters.phase + train.phase_rad);
     height_m += amplitude_m * std::sin(phase_rad);
     sinking_m_s += amplitude_m * frequency * std::cos(phase_rad);
     slope += amplitude_m * wavenumber * std::cos(phase_rad) * heading;
@@ -115,8 +125,8 @@ WaveSample wave_sample_from_parameters(const WaveParameters& parameters, const p
           normalize_or_zero(glm::vec3(-slope.x, 1.0f, -slope.y))};
 }
 
-std::optional<WaveSample> wave_sample_from_wind_at(std::uint64_t seed, const planet::GeodeticCoord& point, float time_s,
-                                                   const WaveWind& wind, FetchSurvey& survey) {
+std::optional<WaveSample> wave_sample_from_wind_at(std::uint64_t seed, const planet::GeodeticCoord& point,
+                                                   double time_s, const WaveWind& wind, FetchSurvey& survey) {
   const auto place = point.validate();
   if (!place || !std::isfinite(time_s) || !is_valid(wind)) return std::nullopt;
   return wave_sample_from_parameters(wave_parameters_from_wind(seed, *place, wind, survey), *place, time_s);

@@ -40,14 +40,14 @@ struct WaveSample : WaveParameters {
 };
 
 /// None for an invalid point, time or wind. Calls for points close together are faster with the same survey.
-std::optional<WaveSample> wave_sample_from_wind_at(std::uint64_t seed, const planet::GeodeticCoord& point, float time_s,
-                                                   const WaveWind& wind, FetchSurvey& survey);
+std::optional<WaveSample> wave_sample_from_wind_at(std::uint64_t seed, const planet::GeodeticCoord& point,
+                                                   double time_s, const WaveWind& wind, FetchSurvey& survey);
 
 WaveParameters wave_parameters_from_wind(std::uint64_t seed, const planet::GeodeticCoord& point, const WaveWind& wind,
                                          FetchSurvey& survey);
 
 WaveSample wave_sample_from_parameters(const WaveParameters& parameters, const planet::GeodeticCoord& point,
-                                       float time_s);
+                                       double time_s);
 
 /// The significant height that a wind raises on deep water without end. No crest rises above half of it.
 float fully_developed_height_m(float wind_speed_m_s);

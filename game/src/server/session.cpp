@@ -6,8 +6,8 @@
 
 namespace game::server {
 
-float Session::environment_time_s() const {
-  return static_cast<float>(static_cast<double>(tick) / ticks_per_second + environment_time_offset_s);
+double Session::environment_time_s() const {
+  return static_cast<double>(tick) / ticks_per_second + environment_time_offset_s;
 }
 
 std::size_t Session::players_in_game() const {

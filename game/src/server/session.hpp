@@ -36,8 +36,9 @@ struct Session {
   std::map<std::string, persistence::SavedPlayer> parked_players;                 ///< by account subject
   std::map<std::string, std::vector<persistence::SavedProject>> parked_projects;  ///< by account subject
 
-  /// The clock of the sun, the seasons and the waves.
-  float environment_time_s() const;
+  /// The clock of the sun, the seasons and the waves. It stays in double precision up to the waves: in single precision
+  /// they would stand still for a tick or more after a week of play, and for seconds after some months.
+  double environment_time_s() const;
 
   std::size_t players_in_game() const;
 

@@ -46,7 +46,8 @@ void StubServer::tick(std::uint64_t dropped_ticks) {
   took.commands_ms = timed([&] { dispatch_commands(); });
 
   took.geography_prepare_ms = timed([&] { refresh_simulation_regions(session_, geography_, weather_); });
-  took.weather_ms = timed([&] { weather_.advance_around(active_tiles(session_), session_.environment_time_s()); });
+  took.weather_ms = timed(
+      [&] { weather_.advance_around(active_tiles(session_), static_cast<float>(session_.environment_time_s())); });
 
   VehiclePhases vehicles(session_, geography_, weather_);
   took.vehicle_systems_ms = timed([&] { vehicles.run_systems(); });

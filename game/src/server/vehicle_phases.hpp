@@ -32,7 +32,7 @@ class VehiclePhases {
 
   std::vector<Running> vehicles_;
   const Weather& weather_;
-  float environment_time_s_;
+  double environment_time_s_;
 };
 
 }  // namespace game::server

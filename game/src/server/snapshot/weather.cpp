@@ -85,12 +85,12 @@ void describe_waves(network::WorldSnapshot& world, const vehicle::WaveSample& wa
 }  // namespace
 
 network::WorldSnapshot world_snapshot(const Session& session, const Weather& weather, const PlayerState& viewer) {
-  network::WorldSnapshot world{.identity = session.identity, .simulation_time_s = session.environment_time_s()};
+  const double time_s = session.environment_time_s();
+  network::WorldSnapshot world{.identity = session.identity, .simulation_time_s = static_cast<float>(time_s)};
   describe_sun(world, viewer);
   describe_air(world, air_around(weather, viewer), viewer);
-  describe_waves(world,
-                 must(weather.wave_sample_at_world(viewer.region.frame, viewer.body.position, world.simulation_time_s),
-                      "authoritative character must remain inside its planet region"));
+  describe_waves(world, must(weather.wave_sample_at_world(viewer.region.frame, viewer.body.position, time_s),
+                             "authoritative character must remain inside its planet region"));
   return world;
 }
 

@@ -152,7 +152,7 @@ std::optional<CoupledAtmosphereSample> Weather::air_at(const planet::PlanetLocal
 
 std::optional<vehicle::WaveSample> Weather::wave_sample_at_world(const planet::PlanetLocalFrame& frame,
                                                                  const glm::vec3& local_m,
-                                                                 float environment_time_s) const {
+                                                                 double environment_time_s) const {
   return fluids_in(frame, environment_time_s).wave_at(local_m);
 }
 

@@ -46,10 +46,10 @@ class Weather {
                                                             const glm::vec3& local_m) const;
 
   std::optional<vehicle::WaveSample> wave_sample_at_world(const planet::PlanetLocalFrame& frame,
-                                                          const glm::vec3& local_m, float environment_time_s) const;
+                                                          const glm::vec3& local_m, double environment_time_s) const;
 
   /// Wind and waves for many points of one frame. It borrows the frame, and serves one thread.
-  vehicle::PlanetFluids fluids_in(const planet::PlanetLocalFrame& frame, float environment_time_s) const {
+  vehicle::PlanetFluids fluids_in(const planet::PlanetLocalFrame& frame, double environment_time_s) const {
     return {frame, *this, seed_, environment_time_s};
   }
 
