@@ -119,6 +119,24 @@ TEST(Power, LoadsShareWhatABatteryHasLeftAndABeaconFlashes) {
   EXPECT_THAT(rig.runtime.electrical_diagnostics, ElementsAre(PowerLimited{light, battery, 45, 22.5f}));
 }
 
+TEST(Power, ABeaconKeepsItsRhythmThroughADayOfRunning) {
+  Rig rig{{{block("seat", seat), block("battery", battery), block("beacon", light)},
+           {{{seat, 0}, {light, 0}}, {{battery, 0}, {light, 1}}}}};
+  for (const float clock_s : {0.0f, 20'000.0f, 80'000.0f}) {
+    rig.at<ElectricalLoad>(light).time_s = clock_s;
+    int flashes = 0;
+    bool was_lit = false;
+    for (int tick = 0; tick < 1'000; ++tick) {
+      rig.at<Battery>(battery).stored_j = 1e6f;
+      rig.tick(full_ahead);
+      const bool lit = rig.at<ElectricalLoad>(light).intensity == 1;
+      flashes += lit && !was_lit;
+      was_lit = lit;
+    }
+    EXPECT_NEAR(flashes, 30, 1) << clock_s;
+  }
+}
+
 TEST(Power, AGeneratorChargesABatteryThatStillLightsWhenItStops) {
   const Cell generator(0, 0, 0);
   VehicleGrid grid =

@@ -80,8 +80,14 @@ void ElectricalDevices::light_lamps(const Step& step) const {
     load.delivered_power_w = step.consume_w(lamp.inlet, load.requested_power_w);
     step.record_demand(lamp.inlet, load.requested_power_w, load.delivered_power_w);
     load.intensity = level * as_share(load.delivered_power_w / load.requested_power_w);
-    load.time_s = euclidean_remainder(load.time_s + step.dt, lamp_clock_period_s);
+    load.time_s = euclidean_remainder(load.time_s + step.dt, lamp.clock_period_s());
   }
+}
+
+/// A beacon's clock runs over one flash. Late in a day single precision would round each tick of 0.02 s to 0.023 s, and
+/// the beacon would flash a sixth too fast.
+float ElectricalDevices::Lamp::clock_period_s() const {
+  return flash_frequency_hz > 0.0f ? min_number(1.0f / flash_frequency_hz, lamp_clock_period_s) : lamp_clock_period_s;
 }
 
 bool ElectricalDevices::Lamp::is_due(const ElectricalLoad& load) const {

@@ -42,6 +42,7 @@ class ElectricalDevices {
     float duty_cycle;
 
     bool is_due(const ElectricalLoad& load) const;
+    float clock_period_s() const;
   };
 
   std::vector<BatterySite> batteries_;
