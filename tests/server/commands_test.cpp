@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "designs/designs.hpp"
+#include "kit/captured_log.hpp"
 #include "kit/results.hpp"
 #include "server/fixed_step.hpp"
 #include "server/persistence/document.hpp"
@@ -285,11 +286,14 @@ TEST(CommandScheduler, SharesTheTickAndMakesHeavyWorkWait) {
 }
 
 TEST(EventOutbox, KeepsTheOrderWhileAConnectionIsFull) {
+  const kit::CapturedLog log;
   ServerHandle handle;
   const PeerId peer = *handle.connect("slow", [] {});
   EventOutbox outbox(handle);
   outbox.add_peer(peer);
-  for (int number = 0; number < 513; ++number) outbox.notify(peer, std::to_string(number));
+  for (int number = 0; number < 1000; ++number) outbox.notify(peer, std::to_string(number));
+  const std::string said = log.text();
+  EXPECT_EQ(std::ranges::count(said, '\n'), 1) << said;
 
   int next = 0;
   for (int round = 0; round < 3; ++round) {

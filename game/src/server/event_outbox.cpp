@@ -17,8 +17,8 @@ bool EventOutbox::hand_over(network::PeerId peer, network::ServerEvent& event) c
 void EventOutbox::send(network::PeerId peer, network::ServerEvent event) {
   std::deque<network::ServerEvent>* const queue = find_value(waiting_, peer);
   if (!queue || (queue->empty() && hand_over(peer, event))) return;
-  if (queue->size() == retry_capacity) return logger.warn("dropping reliable event for peer {}", peer);
-  queue->push_back(std::move(event));
+  if (queue->size() < retry_capacity) return queue->push_back(std::move(event));
+  if (dropping_.insert(peer).second) logger.warn("dropping reliable event for peer {}", peer);
 }
 
 void EventOutbox::broadcast(const network::ServerEvent& event) {
@@ -28,6 +28,7 @@ void EventOutbox::broadcast(const network::ServerEvent& event) {
 void EventOutbox::resend_waiting() {
   for (auto& [peer, queue] : waiting_) {
     while (!queue.empty() && hand_over(peer, queue.front())) queue.pop_front();
+    if (queue.size() < retry_capacity) dropping_.erase(peer);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <map>
+#include <set>
 
 #include "network/server_handle.hpp"
 #include "server/persistence/engine_names.hpp"
@@ -16,7 +17,10 @@ class EventOutbox {
   explicit EventOutbox(network::ServerHandle& handle) : handle_(&handle) {}
 
   void add_peer(network::PeerId peer) { waiting_.try_emplace(peer); }
-  void remove_peer(network::PeerId peer) { waiting_.erase(peer); }
+  void remove_peer(network::PeerId peer) {
+    waiting_.erase(peer);
+    dropping_.erase(peer);
+  }
 
   void send(network::PeerId peer, network::ServerEvent event);
   void notify(network::PeerId peer, std::string text) { send(peer, network::Notice{std::move(text)}); }
@@ -30,6 +34,7 @@ class EventOutbox {
 
   network::ServerHandle* handle_;
   std::map<network::PeerId, std::deque<network::ServerEvent>> waiting_;
+  std::set<network::PeerId> dropping_;  ///< said once, until there is room again, as a flood would fill the log
 };
 
 }  // namespace game::server
