@@ -29,11 +29,4 @@ std::optional<StaticRayHit> raycast_down_in_planet_region(const planet::PlanetLo
 glm::vec3 resolve_capsule_in_planet_context(const planet::PlanetLocalFrame& frame, const roads::RoadNetwork* roads,
                                             const glm::vec3& position, float radius, float half_height);
 
-/// The same push-out under the name that region code knows it by.
-inline glm::vec3 resolve_capsule_in_planet_region(const planet::PlanetLocalFrame& frame,
-                                                  const roads::RoadNetwork* roads, const glm::vec3& position,
-                                                  float radius, float half_height) {
-  return resolve_capsule_in_planet_context(frame, roads, position, radius, half_height);
-}
-
 }  // namespace engine::world_collision
