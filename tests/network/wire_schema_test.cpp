@@ -104,10 +104,11 @@ TEST(WireSchema, IsTheFileBesideTheProtocolPage) {
                           "`build/release/bin/wire-schema > docs/protocol.schema.json`";
 }
 
-TEST(WireSchema, HoldsEveryRecordThatTheServerWrites) {
+TEST(WireSchema, AllowsEachRecordAsTheCodeWritesIt) {
   std::vector<std::pair<std::string, std::string_view>> bodies;
-  for (const ClientCommand& command : every_alternative<ClientCommand>())
+  for (const ClientCommand& command : every_alternative<ClientCommand>()) {
     bodies.emplace_back(json::write(command), "Command");
+  }
   for (const ServerEvent& event : every_alternative<ServerEvent>()) bodies.emplace_back(json::write(event), "Event");
   bodies.emplace_back(json::write(ClientCommand(SetDesign{7, configured_cart()})), "Command");
   bodies.emplace_back(json::write(ClientCommand(SetControls{{0.5f, true, -1.0f, true}})), "Command");
@@ -128,7 +129,7 @@ TEST(WireSchema, HoldsEveryRecordThatTheServerWrites) {
   }
 }
 
-TEST(WireSchema, AllowsACommandExactlyWhenTheServerDecodesIt) {
+TEST(WireSchema, AgreesWithTheServerOnEachGuessAtACommand) {
   const auto identity = [](std::string_view planet_bytes, std::string_view more = "") {
     return fmt::format(R"({{"StartSandbox":{{"world_identity":{{"planet":[{}],"simulation_seed":9{}}}}}}})",
                        planet_bytes, more);

@@ -15,9 +15,10 @@ namespace {
 constexpr std::string_view title = "QuillMarrowden client protocol";
 
 constexpr std::string_view overview =
-    "The body of each kind of frame, as the server reads and writes it. The server reads whatever this schema allows, "
-    "and writes every key of a record, null for an optional one that is empty. A variant is {\"Name\": data}, or the "
-    "bare string \"Name\" when it has no data.";
+    "The body of each kind of frame, as the server reads and writes it. A body that this schema allows decodes, "
+    "provided that no object holds a key twice and nothing nests deeper than 127 levels. The server writes every key "
+    "of a record, null for an optional one that is empty. A variant is {\"Name\": data}, or the bare string \"Name\" "
+    "when it has no data.";
 
 /// One kind of frame, and the schema of its body.
 struct Body {

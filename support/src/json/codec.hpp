@@ -87,8 +87,9 @@ struct Codec<F> {
   static void write(Writer& writer, F value) { writer.real(value); }
   static Value describe(SchemaWriter& writer) {
     return writer.reference(sizeof(F) == 4 ? "f32" : "f64", typeid(F), [] {
-      return Value::Members{{"description", "A number. One that is not finite is written as null, and never read."},
-                            {"type", "number"}};
+      return Value::Members{
+          {"description", "A number; one that is not finite is written as null, which the reader refuses."},
+          {"type", "number"}};
     });
   }
 };
@@ -103,7 +104,7 @@ struct Codec<std::string> {
 template <>
 struct Codec<std::string_view> {
   static void write(Writer& writer, std::string_view value) { writer.string(value); }
-  static Value describe(SchemaWriter&) { return Value::Members{{"type", "string"}}; }
+  static Value describe(SchemaWriter& writer) { return Codec<std::string>::describe(writer); }
 };
 
 template <class T>
