@@ -83,7 +83,8 @@ struct SchemaValidator::Check {
     }
     if (keyword == "type") {
       const std::string* type = argument.get<std::string>();
-      if (!type || !has_type(value, *type)) fail(place, fmt::format("{} is not of type {}", describe(value), *type));
+      if (!type) return fail(place, "a type is named by a single string");
+      if (!has_type(value, *type)) fail(place, fmt::format("{} is not of type {}", describe(value), *type));
       return;
     }
     if (keyword == "enum") {
