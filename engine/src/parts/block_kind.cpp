@@ -28,6 +28,10 @@ void AsCanonicalId::read(json::Reader& reader, BlockKind& kind) {
 
 void AsCanonicalId::write(json::Writer& writer, BlockKind kind) { writer.string(kind.canonical_id()); }
 
+json::Value AsCanonicalId::describe(json::SchemaWriter&) {
+  return json::Value::Members{{"description", "A part's canonical id, such as core:seat."}, {"type", "string"}};
+}
+
 ReadingNetworkInput::ReadingNetworkInput() : was_reading_(std::exchange(is_reading_network_input, true)) {}
 
 ReadingNetworkInput::~ReadingNetworkInput() { is_reading_network_input = was_reading_; }

@@ -8,6 +8,7 @@
 
 #include "parts/definition.hpp"
 #include "support/json/reader.hpp"
+#include "support/json/schema_writer.hpp"
 #include "support/json/writer.hpp"
 
 namespace engine::parts {
@@ -42,6 +43,7 @@ struct BlockKind {
 struct AsCanonicalId {
   static void read(json::Reader& reader, BlockKind& kind);
   static void write(json::Writer& writer, BlockKind kind);
+  static json::Value describe(json::SchemaWriter& writer);
 };
 
 /// While one lives, the JSON that its thread reads is taken to come from a client. Placeholders are never freed, so

@@ -70,6 +70,7 @@ void AsAuthoredGrid::read(json::Reader& reader, VehicleGrid& grid) { grid = json
 void AsAuthoredGrid::write(json::Writer& writer, const VehicleGrid& grid) {
   json::write_value(writer, AuthoredGrid{grid});
 }
+json::Value AsAuthoredGrid::describe(json::SchemaWriter& writer) { return writer.describe<AuthoredGrid>(); }
 
 VehicleBlueprint::VehicleBlueprint(std::string design_name, VehicleGrid design)
     : name(std::move(design_name)), grid(std::move(design)) {

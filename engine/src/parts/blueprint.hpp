@@ -41,6 +41,7 @@ struct VehicleBlueprint {
 struct AsAuthoredGrid {
   static void read(json::Reader& reader, VehicleGrid& grid);
   static void write(json::Writer& writer, const VehicleGrid& grid);
+  static json::Value describe(json::SchemaWriter& writer);
 };
 
 constexpr auto schema_of(schema::Of<VehicleBlueprint>) {

@@ -24,6 +24,11 @@ struct AtMost {
   static void write(Writer& writer, const std::vector<Item>& items) {
     write_value(writer, items);
   }
+
+  template <class Items>
+  static Value describe(SchemaWriter& writer) {
+    return describe_list<typename Items::value_type>(writer, 0, Limit);
+  }
 };
 
 }  // namespace json

@@ -3,6 +3,7 @@
 #include <array>
 #include <concepts>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -11,14 +12,16 @@
 #include <glm/fwd.hpp>
 
 #include "support/json/reader.hpp"
+#include "support/json/schema_writer.hpp"
 #include "support/json/writer.hpp"
 #include "support/schema.hpp"
 
 inline namespace support {
 namespace json {
 
-/// The JSON form of a type: `static void read(Reader&, T&)`, which fills a newly made value, and
-/// `static void write(Writer&, const T&)`. A type with a schema needs none of its own.
+/// The JSON form of a type: `static void read(Reader&, T&)`, which fills a newly made value,
+/// `static void write(Writer&, const T&)`, and `static Value describe(SchemaWriter&)`, its JSON Schema. A type with a
+/// schema needs none of its own.
 template <class T>
 struct Codec;
 
@@ -45,11 +48,25 @@ void write_member(Writer& writer, std::string_view key, const T& value) {
   write_value(writer, value);
 }
 
+/// An array of such items, of at least `min_items` and at most `max_items`.
+template <class Item>
+Value describe_list(SchemaWriter& writer, std::size_t min_items = 0, std::optional<std::size_t> max_items = {}) {
+  Value list = Value::Members{{"type", "array"}, {"items", writer.describe<Item>()}};
+  if (min_items > 0) list["minItems"] = Value::integer(std::uint64_t{min_items});
+  if (max_items) list["maxItems"] = Value::integer(std::uint64_t{*max_items});
+  return list;
+}
+
 template <>
 struct Codec<bool> {
   static void read(Reader& reader, bool& value) { value = reader.boolean(); }
   static void write(Writer& writer, bool value) { writer.boolean(value); }
+  static Value describe(SchemaWriter&) { return Value::Members{{"type", "boolean"}}; }
 };
+
+/// One for all the types of a width: `unsigned long` and `unsigned long long` are both `u64`.
+template <std::size_t Bytes, bool Signed>
+struct IntegerWidth {};
 
 template <std::integral I>
 struct Codec<I> {
@@ -57,23 +74,37 @@ struct Codec<I> {
   static void write(Writer& writer, I value) {
     writer.integer(std::conditional_t<std::is_signed_v<I>, std::int64_t, std::uint64_t>{value});
   }
+  static Value describe(SchemaWriter& writer) {
+    using Limits = std::numeric_limits<I>;
+    const std::string name = fmt::format("{}{}", std::is_signed_v<I> ? 'i' : 'u', 8 * sizeof(I));
+    return writer.integer(name, typeid(IntegerWidth<sizeof(I), std::is_signed_v<I>>), Limits::min(), Limits::max());
+  }
 };
 
 template <std::floating_point F>
 struct Codec<F> {
   static void read(Reader& reader, F& value) { value = reader.real<F>(); }
   static void write(Writer& writer, F value) { writer.real(value); }
+  static Value describe(SchemaWriter& writer) {
+    return writer.reference(sizeof(F) == 4 ? "f32" : "f64", typeid(F), [] {
+      return Value::Members{
+          {"description", "A number; one that is not finite is written as null, which the reader refuses."},
+          {"type", "number"}};
+    });
+  }
 };
 
 template <>
 struct Codec<std::string> {
   static void read(Reader& reader, std::string& value) { value = reader.string(); }
   static void write(Writer& writer, const std::string& value) { writer.string(value); }
+  static Value describe(SchemaWriter&) { return Value::Members{{"type", "string"}}; }
 };
 
 template <>
 struct Codec<std::string_view> {
   static void write(Writer& writer, std::string_view value) { writer.string(value); }
+  static Value describe(SchemaWriter& writer) { return Codec<std::string>::describe(writer); }
 };
 
 template <class T>
@@ -83,6 +114,9 @@ struct Codec<std::optional<T>> {
   }
   static void write(Writer& writer, const std::optional<T>& value) {
     value ? write_value(writer, *value) : writer.null();
+  }
+  static Value describe(SchemaWriter& writer) {
+    return Value::Members{{"anyOf", Value::Array{writer.describe<T>(), Value::Members{{"type", "null"}}}}};
   }
 };
 
@@ -99,6 +133,7 @@ struct Codec<Sequence> {
       for (const Element& value : values) write_value(writer, value);
     });
   }
+  static Value describe(SchemaWriter& writer) { return describe_list<Element>(writer); }
 };
 
 /// A map with text keys is an object. Of two members with one key, the last counts.
@@ -119,6 +154,9 @@ struct Codec<Map> {
       }
     });
   }
+  static Value describe(SchemaWriter& writer) {
+    return Value::Members{{"type", "object"}, {"additionalProperties", writer.describe<typename Map::mapped_type>()}};
+  }
 };
 
 /// An array of exactly `Length` elements, for any type that is indexed like one.
@@ -134,6 +172,9 @@ struct FixedArrayCodec {
     writer.array([&] {
       for (std::size_t index = 0; index < Length; ++index) write_value(writer, values[index]);
     });
+  }
+  static Value describe(SchemaWriter& writer) {
+    return describe_list<std::remove_cvref_t<decltype(std::declval<const Array&>()[0])>>(writer, Length, Length);
   }
 };
 
@@ -162,12 +203,21 @@ struct Codec<std::pair<First, Second>> {
       write_value(writer, pair.second);
     });
   }
+  static Value describe(SchemaWriter& writer) {
+    return Value::Members{{"type", "array"},
+                          {"prefixItems", Value::Array{writer.describe<First>(), writer.describe<Second>()}},
+                          {"items", false},
+                          {"minItems", Value::integer(std::uint64_t{2})}};
+  }
 };
 
 template <schema::IsWrapper T>
 struct Codec<T> {
   static void read(Reader& reader, T& value) { read_into(reader, value.*schema::of<T>.member); }
   static void write(Writer& writer, const T& value) { write_value(writer, value.*schema::of<T>.member); }
+  static Value describe(SchemaWriter& writer) {
+    return writer.describe<std::remove_cvref_t<decltype(std::declval<const T&>().*schema::of<T>.member)>>();
+  }
 };
 
 /// Any value at all, when only its presence matters.
@@ -176,6 +226,15 @@ struct Ignored {};
 template <>
 struct Codec<Ignored> {
   static void read(Reader& reader, Ignored&) { reader.skip(); }
+  static Value describe(SchemaWriter&) { return Value::Members{}; }
+};
+
+/// The tree of any value.
+template <>
+struct Codec<Value> {
+  static void read(Reader& reader, Value& value);
+  static void write(Writer& writer, const Value& value);
+  static Value describe(SchemaWriter&) { return Value::Members{}; }
 };
 
 }  // namespace json

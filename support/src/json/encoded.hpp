@@ -24,6 +24,7 @@ class Encoded {
 template <class T>
 struct Codec<Encoded<T>> {
   static void write(Writer& writer, const Encoded<T>& value) { writer.raw(value.text()); }
+  static Value describe(SchemaWriter& writer) { return writer.describe<T>(); }
 };
 
 }  // namespace json

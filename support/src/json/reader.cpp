@@ -107,6 +107,11 @@ F Reader::real() {
 template float Reader::real();
 template double Reader::real();
 
+std::string_view Reader::number() {
+  if (peek() != Token::Number) refuse_type("a number");
+  return scan_number().text;
+}
+
 std::string_view Reader::string(std::string_view expected) {
   if (next_symbol() != '"') refuse_type(expected);
   return scan_string();

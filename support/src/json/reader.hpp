@@ -45,6 +45,9 @@ class Reader {
   template <std::floating_point F>
   F real();
 
+  /// The text of a number, as the document writes it.
+  std::string_view number();
+
   /// Valid until the next string or key is read.
   std::string_view string(std::string_view expected = "a string");
 

@@ -42,6 +42,11 @@ void read_object_form(Reader& reader, const RecordLayout& layout, ReadField read
 
 }  // namespace
 
+Value value_of_text(std::string_view written) {
+  Reader reader(written);
+  return read_value<Value>(reader);
+}
+
 void read_record(Reader& reader, const RecordLayout& layout, void* record,
                  void (*read_field)(Reader&, void*, std::size_t)) {
   const auto read_at = [&](std::size_t index) { read_field(reader, record, index); };

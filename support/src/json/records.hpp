@@ -23,6 +23,9 @@ struct RecordLayout {
 void read_record(Reader& reader, const RecordLayout& layout, void* record,
                  void (*read_field)(Reader&, void* record, std::size_t index));
 
+/// The tree of a document that the program wrote itself.
+Value value_of_text(std::string_view written);
+
 template <schema::IsRecord T>
 struct Codec<T> {
   static void read(Reader& reader, T& record) {
@@ -34,6 +37,23 @@ struct Codec<T> {
 
   static void write(Writer& writer, const T& record) {
     writer.object([&] { write_members(writer, record); });
+  }
+
+  /// Required are the fields whose absence the reader refuses, and the reader of a strict record takes no other key.
+  /// A field's unit is read from its key; one that may be left out has its initial value as the default.
+  static Value describe(SchemaWriter& writer) {
+    return writer.reference(table.name, typeid(T), [&] {
+      Value::Members properties;
+      Value::Array required;
+      table.for_each_field([&](const auto& field) {
+        properties.emplace_back(field.key, describe_field(writer, field));
+        if (field.absence == schema::Absence::Refused) required.emplace_back(field.key);
+      });
+      Value record = Value::Members{{"type", "object"}, {"properties", std::move(properties)}};
+      if (!required.empty()) record["required"] = std::move(required);
+      if (table.refuses_unknown_keys) record["additionalProperties"] = false;
+      return record;
+    });
   }
 
   /// The members alone, for an object that has more.
@@ -51,6 +71,27 @@ struct Codec<T> {
   template <class Owner, class Member, class Chosen>
   static auto codec_of(const schema::Field<Owner, Member, Chosen>&) {
     return std::conditional_t<std::is_void_v<Chosen>, Codec<Member>, Chosen>{};
+  }
+
+  template <class Owner, class Member, class Chosen>
+  static Value describe_field(SchemaWriter& writer, const schema::Field<Owner, Member, Chosen>& field) {
+    Value property = [&] {
+      if constexpr (std::is_void_v<Chosen>) {
+        return writer.describe<Member>();
+      } else if constexpr (requires { Chosen::describe(writer); }) {
+        return Chosen::describe(writer);
+      } else {
+        return Chosen::template describe<Member>(writer);
+      }
+    }();
+    if (const auto unit = unit_in_name(field.key)) add_description(property, *unit);
+    if (field.absence == schema::Absence::Default) {
+      static const T initial{};
+      Writer initial_value;
+      codec_of(field).write(initial_value, initial.*field.member);
+      property["default"] = value_of_text(std::move(initial_value).finish());
+    }
+    return property;
   }
 
   template <class Cell, class Pick>

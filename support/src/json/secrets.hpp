@@ -11,6 +11,7 @@ template <>
 struct Codec<Secret> {
   static void read(Reader& reader, Secret& secret) { secret = Secret(reader.string()); }
   static void write(Writer& writer, const Secret& secret) { writer.string(secret.expose()); }
+  static Value describe(SchemaWriter& writer) { return writer.describe<std::string>(); }
 };
 
 template <class T>

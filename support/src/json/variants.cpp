@@ -36,5 +36,17 @@ void read_no_data(Reader& reader, bool has_data) {
   if (has_data && !reader.take_null()) reader.refuse_type("null");
 }
 
+Value describe_names(std::span<const std::string_view> names) {
+  Value::Array texts(names.begin(), names.end());
+  return Value::Members{{"enum", std::move(texts)}};
+}
+
+Value describe_tagged(std::string_view name, Value data) {
+  return Value::Members{{"type", "object"},
+                        {"properties", Value::Members{{std::string(name), std::move(data)}}},
+                        {"required", Value::Array{name}},
+                        {"additionalProperties", false}};
+}
+
 }  // namespace json
 }  // namespace support

@@ -22,10 +22,17 @@ std::size_t read_tag(Reader& reader, std::span<const std::string_view> names);
 /// Takes the null of {"Name": null}.
 void read_no_data(Reader& reader, bool has_data);
 
+/// One of these names, as a bare string.
+Value describe_names(std::span<const std::string_view> names);
+
+/// {"Name": data}, with the schema of the data.
+Value describe_tagged(std::string_view name, Value data);
+
 template <schema::IsEnumeration E>
 struct Codec<E> {
   static void read(Reader& reader, E& value) { value = static_cast<E>(read_tag(reader, schema::of<E>.names)); }
   static void write(Writer& writer, E value) { writer.string(schema::name_of(value)); }
+  static Value describe(SchemaWriter&) { return describe_names(schema::of<E>.names); }
 };
 
 /// An enumeration in a document that spells "JetFuel" as "jet_fuel".
@@ -42,6 +49,7 @@ struct Codec<SnakeCased<E>> {
   static void write(Writer& writer, SnakeCased<E> cased) {
     writer.string(names()[static_cast<std::size_t>(cased.value)]);
   }
+  static Value describe(SchemaWriter&) { return describe_names(names()); }
 
  private:
   static std::span<const std::string_view> names() {
@@ -72,6 +80,10 @@ struct Codec<std::variant<Alternatives...>> {
     });
   }
 
+  static Value describe(SchemaWriter& writer) {
+    return Value::Members{{"oneOf", Value::Array{describe_alternative<Alternatives>(writer)...}}};
+  }
+
  private:
   template <class Alternative>
   static void read_alternative(Reader& reader, Variant& variant, bool has_data) {
@@ -81,6 +93,16 @@ struct Codec<std::variant<Alternatives...>> {
     } else {
       if (!has_data) reader.refuse("invalid type: unit variant, expected a variant with data");
       variant = read_value<Alternative>(reader);
+    }
+  }
+
+  template <class Alternative>
+  static Value describe_alternative(SchemaWriter& writer) {
+    const std::string_view name = schema::of<Alternative>.name;
+    if constexpr (std::is_empty_v<Alternative>) {
+      return Value::Members{{"const", name}};
+    } else {
+      return describe_tagged(name, writer.describe<Alternative>());
     }
   }
 };
