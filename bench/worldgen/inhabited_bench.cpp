@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "kit/folders.hpp"
 #include "planet/canonical.hpp"
 #include "worldgen/inhabited.hpp"
 
@@ -17,6 +18,14 @@ void inhabited(benchmark::State& state) {
                              benchmark::Counter::kAvgIterations};
 }
 BENCHMARK(inhabited)->Name("worldgen/inhabited")->Unit(benchmark::kSecond)->UseRealTime();
+
+/// Every start after the first: the transport network comes from the cache that the first one left.
+void cached_inhabited(benchmark::State& state) {
+  const kit::TemporaryFolder cache;
+  PlanetInhabitedRegistry::generate(canonical_world_seed, cache.path());
+  for (auto _ : state) benchmark::DoNotOptimize(PlanetInhabitedRegistry::generate(canonical_world_seed, cache.path()));
+}
+BENCHMARK(cached_inhabited)->Name("worldgen/cached_inhabited")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace engine::worldgen

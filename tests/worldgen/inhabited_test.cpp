@@ -31,7 +31,8 @@ TEST(InhabitedWorld, IsSharedByAllWhoAskForItsSeed) {
   EXPECT_EQ(elsewhere.get(), &world);
 }
 
-// Saves name these things by id. If this fails, the world has changed and existing saves no longer load.
+// Saves name these things by id. If this fails, the world has changed and existing saves no longer load; a change that
+// is meant raises `world_generator_version` too.
 TEST(InhabitedWorld, HasTheIdsThatSavesKnow) {
   const PlanetInhabitedRegistry& world = canonical_planet_inhabited();
   binary::Writer ids;

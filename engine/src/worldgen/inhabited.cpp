@@ -6,6 +6,7 @@
 #include "support/log.hpp"
 #include "support/stopwatch.hpp"
 #include "worldgen/transport/compile.hpp"
+#include "worldgen/world_cache.hpp"
 
 namespace engine::worldgen {
 namespace {
@@ -25,9 +26,26 @@ SharedWorld& shared_world(std::uint64_t seed) {
   return worlds[seed];
 }
 
+struct CacheFolder {
+  std::mutex mutex;
+  std::optional<platform::Path> path;
+};
+
+CacheFolder& cache_folder() {
+  static CacheFolder folder;
+  return folder;
+}
+
+std::optional<platform::Path> current_cache_folder() {
+  CacheFolder& folder = cache_folder();
+  const std::scoped_lock lock(folder.mutex);
+  return folder.path;
+}
+
 }  // namespace
 
-PlanetInhabitedRegistry PlanetInhabitedRegistry::generate(std::uint64_t seed) {
+PlanetInhabitedRegistry PlanetInhabitedRegistry::generate(std::uint64_t seed,
+                                                          const std::optional<platform::Path>& cache_folder) {
   const Stopwatch total;
   PlanetInhabitedRegistry world;
   logger.info("world metadata: generating inhabited-world substrate");
@@ -43,7 +61,8 @@ PlanetInhabitedRegistry PlanetInhabitedRegistry::generate(std::uint64_t seed) {
   logger.info("world metadata: assigned countries in {:.3f}s; compiling transport network", stage.elapsed_s());
 
   stage = {};
-  world.transport = transport::compile_planet_transport(world.settlements, world.countries);
+  world.transport = cache_folder ? cached_planet_transport(world.settlements, world.countries, *cache_folder)
+                                 : transport::compile_planet_transport(world.settlements, world.countries);
   logger.info("world metadata: compiled {} transport links in {:.3f}s (total {:.3f}s)", world.transport.links.size(),
               stage.elapsed_s(), total.elapsed_s());
   return world;
@@ -52,8 +71,14 @@ PlanetInhabitedRegistry PlanetInhabitedRegistry::generate(std::uint64_t seed) {
 const PlanetInhabitedRegistry& planet_inhabited(std::uint64_t seed) {
   SharedWorld& world = shared_world(seed);
   const std::scoped_lock lock(world.mutex);
-  if (!world.registry) world.registry = PlanetInhabitedRegistry::generate(seed);
+  if (!world.registry) world.registry = PlanetInhabitedRegistry::generate(seed, current_cache_folder());
   return *world.registry;
+}
+
+void keep_generated_worlds_in(platform::Path folder) {
+  CacheFolder& cache = cache_folder();
+  const std::scoped_lock lock(cache.mutex);
+  cache.path = std::move(folder);
 }
 
 }  // namespace engine::worldgen

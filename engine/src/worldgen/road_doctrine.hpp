@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "support/schema.hpp"
+
 namespace engine::worldgen {
 
 /// How a country builds one class of road.
@@ -17,6 +19,13 @@ struct RoadClassStandard {
 
   bool operator==(const RoadClassStandard&) const = default;
 };
+
+constexpr auto schema_of(schema::Of<RoadClassStandard>) {
+  using Self = RoadClassStandard;
+  return schema::record("RoadClassStandard", QM_FIELD(design_speed_m_s), QM_FIELD(lane_width_m),
+                        QM_FIELD(shoulder_width_m), QM_FIELD(max_grade), QM_FIELD(short_length_m),
+                        QM_FIELD(long_length_m), QM_FIELD(class_fraction));
+}
 
 /// One way of laying a road through the land, and how often a country takes it.
 struct AlignmentStyle {

@@ -25,6 +25,9 @@ Result<SessionStore> resolve_slot(const ServerConfig& config) {
   return SessionStore::create(root);
 }
 
+/// Beside the saves, since a world takes seconds on every processor to generate.
+platform::Path world_cache_folder(const ServerConfig& config) { return config.session_root.parent_path() / "cache"; }
+
 Result<platform::Descriptor> lock_slot(const SessionStore& store) {
   QM_TRY(platform::create_folders(store.path().parent_path()));
   return store.lock();
@@ -68,6 +71,7 @@ Result<Session> restored_session(SessionSave& save) {
 }  // namespace
 
 Result<StubServer> start_server(const ServerConfig& config, network::ServerHandle& handle) {
+  worldgen::keep_generated_worlds_in(world_cache_folder(config));
   logger.info("authoritative startup: resolving the requested save slot");
   const SessionStore store = QM_TRY(resolve_slot(config));
   platform::Descriptor lock = QM_TRY(with_context("could not open world", lock_slot(store)));

@@ -25,7 +25,16 @@ struct PlanetNationalRoadSection {
   bool operator==(const PlanetNationalRoadSection&) const = default;
 };
 
+constexpr auto schema_of(schema::Of<PlanetNationalRoadSection>) {
+  using Self = PlanetNationalRoadSection;
+  return schema::record("PlanetNationalRoadSection", QM_FIELD(treaty_id), QM_FIELD(country), QM_FIELD(standard),
+                        QM_FIELD(start_index), QM_FIELD(end_index), QM_FIELD(traffic_flag),
+                        QM_FIELD(traffic_flag_changes), QM_FIELD(marking_style), QM_FIELD(secondary_style));
+}
+
 enum class PlanetTransportMode : std::uint8_t { Road, Ferry, Air };
+
+constexpr auto schema_of(schema::Of<PlanetTransportMode>) { return schema::enumeration("Road", "Ferry", "Air"); }
 
 /// The road class of a ferry or an air link.
 inline constexpr std::uint8_t no_road_class = 255;
@@ -46,8 +55,19 @@ struct PlanetTransportLink {
   bool operator==(const PlanetTransportLink&) const = default;
 };
 
+constexpr auto schema_of(schema::Of<PlanetTransportLink>) {
+  using Self = PlanetTransportLink;
+  return schema::record("PlanetTransportLink", QM_FIELD(polyline), QM_FIELD(sections), QM_FIELD(id),
+                        QM_FIELD(settlement_a), QM_FIELD(settlement_b), QM_FIELD(demand), QM_FIELD(length_m),
+                        QM_FIELD(design_speed_m_s), QM_FIELD(mode), QM_FIELD(road_class));
+}
+
 /// By the number of links: up to one, two, and more.
 enum class PlanetTransportNodeKind : std::uint8_t { Terminal, Through, Hub };
+
+constexpr auto schema_of(schema::Of<PlanetTransportNodeKind>) {
+  return schema::enumeration("Terminal", "Through", "Hub");
+}
 
 /// A settlement as the network sees it.
 struct PlanetTransportNode {
@@ -60,6 +80,12 @@ struct PlanetTransportNode {
   bool operator==(const PlanetTransportNode&) const = default;
 };
 
+constexpr auto schema_of(schema::Of<PlanetTransportNode>) {
+  using Self = PlanetTransportNode;
+  return schema::record("PlanetTransportNode", QM_FIELD(link_ids), QM_FIELD(id), QM_FIELD(settlement_id),
+                        QM_FIELD(position), QM_FIELD(kind));
+}
+
 /// Where two roads that share no settlement cross.
 struct PlanetTransportCrossing {
   PlanetTransportCrossingId id;
@@ -71,6 +97,12 @@ struct PlanetTransportCrossing {
   bool operator==(const PlanetTransportCrossing&) const = default;
 };
 
+constexpr auto schema_of(schema::Of<PlanetTransportCrossing>) {
+  using Self = PlanetTransportCrossing;
+  return schema::record("PlanetTransportCrossing", QM_FIELD(id), QM_FIELD(link_a), QM_FIELD(link_b), QM_FIELD(position),
+                        QM_FIELD(structure_kind));
+}
+
 /// The roads, ferries and air links that join all settlements into one network.
 struct PlanetTransportRegistry {
   std::vector<PlanetTransportNode> nodes;          ///< by settlement id
@@ -80,5 +112,11 @@ struct PlanetTransportRegistry {
 
   bool operator==(const PlanetTransportRegistry&) const = default;
 };
+
+constexpr auto schema_of(schema::Of<PlanetTransportRegistry>) {
+  using Self = PlanetTransportRegistry;
+  return schema::record("PlanetTransportRegistry", QM_FIELD(nodes), QM_FIELD(links), QM_FIELD(crossings),
+                        QM_FIELD(seed));
+}
 
 }  // namespace engine::worldgen
