@@ -72,7 +72,7 @@ Result<> CoupledAtmosphere::step(float environment_time_s) {
   step_surface_exchange(dt_s, environment_time_s);
   step_microphysics(dt_s);
   step_convective_turbulence(dt_s);
-  QM_TRY(step_atmosphere(state, metrics, {.step_ns = scheduler.step_ns}));
+  QM_TRY(step_atmosphere(state, metrics, {.step_ns = scheduler.step_ns}, workspace.dynamics));
   return validate_completed_state();
 }
 

@@ -10,6 +10,7 @@
 #include "atmosphere/sample.hpp"
 #include "atmosphere/scenarios.hpp"
 #include "atmosphere/topology.hpp"
+#include "atmosphere/workspace.hpp"
 #include "support/functional.hpp"
 
 namespace engine::atmosphere {
@@ -64,6 +65,7 @@ struct CoupledAtmosphere {
   AtmosphereState state;
   std::vector<CoupledSurfaceCell> surface_cells;
   AtmosphereScheduler scheduler;
+  StepWorkspace workspace;
 };
 
 /// Hands each patch weather time and runs the steps that fall due, under the sun of `environment_time_s`. Each patch is
