@@ -90,8 +90,8 @@ void weigh_column(std::size_t column, AtmosphereBuffer& air, DynamicsWorkspace& 
                   const AtmosphereDynamicsConfig& config) {
   const double mass_kg_m2 = sum_of(layers_of(air.air_mass_kg_m2, column));
   air.surface_pressure_pa[column] = mass_kg_m2 * config.gravity_m_s2;
-  workspace.sea_level_pressure_pa[column] = air.surface_pressure_pa[column] * workspace.to_sea_level[column];
-  double* const density_kg_m3 = &workspace.density_kg_m3[cell_index(column, 0)];
+  workspace.flux.sea_level_pressure_pa[column] = air.surface_pressure_pa[column] * workspace.to_sea_level[column];
+  double* const density_kg_m3 = &workspace.flux.density_kg_m3[cell_index(column, 0)];
   for (std::size_t layer = 0; layer < layer_count; ++layer) {
     density_kg_m3[layer] = std::max(mass_kg_m2 / layer_count / config.layer_thickness_m[layer], min_density_kg_m3);
   }
@@ -122,10 +122,11 @@ void apply_pressure_gradient(std::size_t column, ColumnWind& wind, const Atmosph
                              const AtmosphereDynamicsConfig& config, const DynamicsWorkspace& workspace) {
   const double dt_s = seconds_of(config.step_ns);
   const Layers density_kg_m3 =
-      by_layer([&](std::size_t layer) { return workspace.density_kg_m3[cell_index(column, layer)]; });
+      by_layer([&](std::size_t layer) { return workspace.flux.density_kg_m3[cell_index(column, layer)]; });
   for (std::size_t slot = workspace.first_edge[column]; slot < workspace.first_edge[column + 1]; ++slot) {
     const AtmosphereEdge& edge = metrics.edges[workspace.edge_index[slot]];
-    const double rise_pa = workspace.sea_level_pressure_pa[edge.cell_b] - workspace.sea_level_pressure_pa[edge.cell_a];
+    const double rise_pa =
+        workspace.flux.sea_level_pressure_pa[edge.cell_b] - workspace.flux.sea_level_pressure_pa[edge.cell_a];
     const double push_n_m3 = -config.pressure_gradient_factor * (rise_pa / edge.center_distance_m);
     const Layers acceleration = by_layer([&](std::size_t layer) { return push_n_m3 / density_kg_m3[layer]; });
     const auto gain_along = [&](double normal) {
@@ -261,20 +262,20 @@ struct Totals {
 QM_WIDE_VECTORS void add_up_columns(std::size_t begin, std::size_t end, const AtmosphereBuffer& air,
                                     const AtmosphereGridMetrics& metrics, DynamicsWorkspace& workspace) {
   for (std::size_t column = begin; column < end; ++column) {
-    workspace.column_total_kg[column] =
+    workspace.flux.column_total_kg[column] =
         column_amount_kg(column, metrics.cell_area_m2, [&](std::size_t cell) { return air_in(air, cell); });
-    workspace.column_water_kg[column] =
+    workspace.flux.column_water_kg[column] =
         column_amount_kg(column, metrics.cell_area_m2, [&](std::size_t cell) { return water_in(air, cell); });
   }
 }
 
 /// `total_air_mass_kg` and `total_water_mass_kg`, with the columns' parts worked out side by side.
 Totals totals_of(const AtmosphereBuffer& air, const AtmosphereGridMetrics& metrics, DynamicsWorkspace& workspace) {
-  workspace.column_total_kg.resize(air.columns);
-  workspace.column_water_kg.resize(air.columns);
+  workspace.flux.column_total_kg.resize(air.columns);
+  workspace.flux.column_water_kg.resize(air.columns);
   for_each_column_range(
       air.columns, [&](std::size_t begin, std::size_t end) { add_up_columns(begin, end, air, metrics, workspace); });
-  return {sum_in_order(workspace.column_total_kg), sum_in_order(workspace.column_water_kg)};
+  return {sum_in_order(workspace.flux.column_total_kg), sum_in_order(workspace.flux.column_water_kg)};
 }
 
 AtmosphereStepDiagnostics diagnostics_before(const AtmosphereBuffer& air, const AtmosphereGridMetrics& metrics,
@@ -314,12 +315,15 @@ Result<AtmosphereStepDiagnostics> step_atmosphere(AtmosphereState& state, const 
     return failure("atmosphere state and topology sizes disagree");
 
   if (!state.scratch) state.scratch = state.current;
+  // The buffers of a step are the thread's, lent to the patch for the step: a thread runs one step at a time.
+  thread_local FluxBuffers kept_for_its_storage;
+  std::swap(workspace.flux, kept_for_its_storage);
   const AtmosphereBuffer& now = state.current;
   AtmosphereBuffer& next = *state.scratch;
   find_column_edges(workspace, metrics);
   find_column_factors(workspace, metrics, config);
-  workspace.sea_level_pressure_pa.resize(now.columns);
-  workspace.density_kg_m3.resize(now.air_mass_kg_m2.size());
+  workspace.flux.sea_level_pressure_pa.resize(now.columns);
+  workspace.flux.density_kg_m3.resize(now.air_mass_kg_m2.size());
 
   AtmosphereStepDiagnostics diagnostics = diagnostics_before(now, metrics, workspace);
   plan_fluxes(now, metrics, config, workspace);
@@ -346,6 +350,7 @@ Result<AtmosphereStepDiagnostics> step_atmosphere(AtmosphereState& state, const 
   diagnostics.limited_wind_cells = limited_wind_cells;
   diagnostics.air_mass_after_kg = after.air_kg;
   diagnostics.water_mass_after_kg = after.water_kg;
+  std::swap(workspace.flux, kept_for_its_storage);
   return diagnostics;
 }
 

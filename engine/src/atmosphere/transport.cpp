@@ -34,7 +34,7 @@ QM_WIDE_VECTORS void request_fluxes(std::size_t begin, std::size_t end, const At
     });
     const Layers donor_kg_m2 = upwind(&air.air_mass_kg_m2[cell_index(edge.cell_a, 0)],
                                       &air.air_mass_kg_m2[cell_index(edge.cell_b, 0)], swept_m2);
-    double* const requested_kg = &workspace.requested_kg[cell_index(index, 0)];
+    double* const requested_kg = &workspace.flux.requested_kg[cell_index(index, 0)];
     for (std::size_t layer = 0; layer < layer_count; ++layer)
       requested_kg[layer] = swept_m2[layer] * donor_kg_m2[layer];
   }
@@ -48,14 +48,14 @@ QM_WIDE_VECTORS void limit_outflows(std::size_t begin, std::size_t end, const At
     Layers outflow_kg{};
     for (std::size_t slot = workspace.first_edge[column]; slot < workspace.first_edge[column + 1]; ++slot) {
       const std::size_t index = workspace.edge_index[slot];
-      const double* const requested_kg = &workspace.requested_kg[cell_index(index, 0)];
+      const double* const requested_kg = &workspace.flux.requested_kg[cell_index(index, 0)];
       const bool is_first = metrics.edges[index].cell_a == column;
       for (std::size_t layer = 0; layer < layer_count; ++layer) {
         outflow_kg[layer] += is_first ? std::max(requested_kg[layer], 0.0) : std::max(-requested_kg[layer], 0.0);
       }
     }
     const LayersView mass_kg_m2 = layers_of(air.air_mass_kg_m2, column);
-    double* const granted = &workspace.granted_share[cell_index(column, 0)];
+    double* const granted = &workspace.flux.granted_share[cell_index(column, 0)];
     for (std::size_t layer = 0; layer < layer_count; ++layer) {
       const double allowed_kg = mass_kg_m2[layer] * metrics.cell_area_m2[column] * config.max_outflow_fraction;
       granted[layer] = outflow_kg[layer] > allowed_kg ? allowed_kg / outflow_kg[layer] : 1.0;
@@ -104,7 +104,7 @@ std::uint64_t move_across(std::size_t column, const AtmosphereEdge& edge, const 
   const bool is_first = edge.cell_a == column;
   const std::size_t cell_a = cell_index(edge.cell_a, 0), cell_b = cell_index(edge.cell_b, 0);
   const Layers requested = by_layer([&](std::size_t layer) { return requested_kg[layer]; });
-  const Layers share = upwind(&workspace.granted_share[cell_a], &workspace.granted_share[cell_b], requested);
+  const Layers share = upwind(&workspace.flux.granted_share[cell_a], &workspace.flux.granted_share[cell_b], requested);
   const Layers mass_kg = by_layer([&](std::size_t layer) { return share[layer] * requested[layer]; });
   const double area_m2 = metrics.cell_area_m2[is_first ? edge.cell_a : edge.cell_b];
   const Layers gain =
@@ -122,8 +122,8 @@ std::uint64_t move_across(std::size_t column, const AtmosphereEdge& edge, const 
 
 void plan_fluxes(const AtmosphereBuffer& now, const AtmosphereGridMetrics& metrics,
                  const AtmosphereDynamicsConfig& config, DynamicsWorkspace& workspace) {
-  workspace.requested_kg.resize(metrics.edges.size() * layer_count);
-  workspace.granted_share.resize(now.air_mass_kg_m2.size());
+  workspace.flux.requested_kg.resize(metrics.edges.size() * layer_count);
+  workspace.flux.granted_share.resize(now.air_mass_kg_m2.size());
   pool::for_each_range(metrics.edges.size(), edges_per_task, [&](std::size_t begin, std::size_t end) {
     request_fluxes(begin, end, now, metrics, config, workspace);
   });
@@ -140,8 +140,8 @@ QM_WIDE_VECTORS std::uint64_t transport_columns(std::size_t begin, std::size_t e
     ColumnAmounts amounts = amounts_in(column, now);
     for (std::size_t slot = workspace.first_edge[column]; slot < workspace.first_edge[column + 1]; ++slot) {
       const std::size_t index = workspace.edge_index[slot];
-      limited_fluxes += move_across(column, metrics.edges[index], &workspace.requested_kg[cell_index(index, 0)], now,
-                                    metrics, workspace, amounts);
+      limited_fluxes += move_across(column, metrics.edges[index], &workspace.flux.requested_kg[cell_index(index, 0)],
+                                    now, metrics, workspace, amounts);
     }
     reconstruct(column, amounts, next);
   }

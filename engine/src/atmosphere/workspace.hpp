@@ -10,10 +10,19 @@
 
 namespace engine::atmosphere {
 
-/// What the dynamics keeps between the steps of a patch. Its buffers are made anew in every step and kept only for
-/// their storage, so that a step allocates nothing. The factors of each column follow from the grid and the
-/// configuration alone; a step checks them against those first, so a patch whose grid changed only pays for working
-/// them out again.
+/// What the dynamics works on in one step. It is made anew in every step and kept only for its storage, by the thread
+/// that runs the step rather than by every patch, so that a step allocates nothing.
+struct FluxBuffers {
+  std::vector<double> requested_kg;           ///< by edge, then layer: positive from the edge's first column
+  std::vector<double> granted_share;          ///< by cell: what the limiter lets its outflows keep
+  std::vector<double> sea_level_pressure_pa;  ///< by column
+  std::vector<double> density_kg_m3;          ///< by cell
+  std::vector<double> column_total_kg;        ///< by column: its part of a total, before the total is summed up
+  std::vector<double> column_water_kg;
+};
+
+/// What the dynamics keeps between the steps of a patch: what follows from the grid and the configuration alone. A step
+/// checks it against those first, so a patch whose grid changed only pays for working it out again.
 struct DynamicsWorkspace {
   /// Each column's edges, in the order of the grid's edge list: those of column c are `edge_index[first_edge[c]]` up
   /// to `edge_index[first_edge[c + 1]]`. So a column can gather what its edges bring in the order that a pass over the
@@ -29,12 +38,7 @@ struct DynamicsWorkspace {
   double rotation_key_rad_s = 0.0;
   std::uint64_t step_key_ns = 0;
 
-  std::vector<double> requested_kg;           ///< by edge, then layer: positive from the edge's first column
-  std::vector<double> granted_share;          ///< by cell: what the limiter lets its outflows keep
-  std::vector<double> sea_level_pressure_pa;  ///< by column
-  std::vector<double> density_kg_m3;          ///< by cell
-  std::vector<double> column_total_kg;        ///< by column: its part of a total, before the total is summed up
-  std::vector<double> column_water_kg;
+  FluxBuffers flux;  ///< empty between steps
 };
 
 /// What the surface exchange keeps between the steps of a patch: each column's place under the sun, with the
