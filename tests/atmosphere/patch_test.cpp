@@ -81,6 +81,17 @@ TEST(Patch, RefusesADamagedCheckpoint) {
       {[](Checkpoint& it) { it.buffer.wind_east_m_s[9] = it.buffer.wind_north_m_s[9] = 85.0; }, "layer wind violates"},
       {[](Checkpoint& it) { it.surface_cells[9].soil_water_kg_m2 = std::nan(""); }, "checkpoint contains a non-finite"},
       {[](Checkpoint& it) { it.surface_cells[9].water_depth_m = 9.5; }, "checkpoint violates physical bounds"},
+      // The first fault in the order of the cells is the one told, wherever the workers find the others.
+      {[](Checkpoint& it) {
+         it.buffer.cloud_liquid[9] = 0.1000001;
+         it.buffer.wind_east_m_s.back() = it.buffer.wind_north_m_s.back() = 85.0;
+       },
+       "layer cloud liquid violates"},
+      {[](Checkpoint& it) {
+         it.surface_cells[9].water_depth_m = 9.5;
+         it.surface_cells.back().soil_water_kg_m2 = std::nan("");
+       },
+       "checkpoint violates physical bounds"},
   };
   const Checkpoint sound = coast_patch().checkpoint();
   for (const auto& [damage, message] : cases) {

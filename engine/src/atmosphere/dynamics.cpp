@@ -112,11 +112,6 @@ struct ColumnWind {
   Layers north_m_s;
 };
 
-void add(Layers& sums, const Layers& amounts) {
-#pragma GCC unroll 6
-  for (std::size_t layer = 0; layer < layer_count; ++layer) sums[layer] += amounts[layer];
-}
-
 /// A column collects one push from each of its edges, in their order.
 void apply_pressure_gradient(std::size_t column, ColumnWind& wind, const AtmosphereGridMetrics& metrics,
                              const AtmosphereDynamicsConfig& config, const DynamicsWorkspace& workspace) {
@@ -132,8 +127,8 @@ void apply_pressure_gradient(std::size_t column, ColumnWind& wind, const Atmosph
     const auto gain_along = [&](double normal) {
       return by_layer([&](std::size_t layer) { return normal * acceleration[layer] * dt_s; });
     };
-    add(wind.east_m_s, gain_along(edge.normal_ab.x));
-    add(wind.north_m_s, gain_along(edge.normal_ab.y));
+    add_to(wind.east_m_s, gain_along(edge.normal_ab.x));
+    add_to(wind.north_m_s, gain_along(edge.normal_ab.y));
   }
 }
 

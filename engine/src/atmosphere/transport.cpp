@@ -92,11 +92,6 @@ void reconstruct(std::size_t column, const ColumnAmounts& amounts, AtmosphereBuf
   }
 }
 
-void add(Layers& sums, const Layers& amounts) {
-#pragma GCC unroll 6
-  for (std::size_t layer = 0; layer < layer_count; ++layer) sums[layer] += amounts[layer];
-}
-
 /// Returns how many of the edge's fluxes were cut back, if the column is its first.
 std::uint64_t move_across(std::size_t column, const AtmosphereEdge& edge, const double* requested_kg,
                           const AtmosphereBuffer& now, const AtmosphereGridMetrics& metrics,
@@ -109,11 +104,11 @@ std::uint64_t move_across(std::size_t column, const AtmosphereEdge& edge, const 
   const double area_m2 = metrics.cell_area_m2[is_first ? edge.cell_a : edge.cell_b];
   const Layers gain =
       by_layer([&](std::size_t layer) { return (is_first ? -mass_kg[layer] : mass_kg[layer]) / area_m2; });
-  add(amounts.air_kg_m2, gain);
+  add_to(amounts.air_kg_m2, gain);
   for (std::size_t field = 0; field < carried_fields.size(); ++field) {
     const std::vector<double>& values = now.*carried_fields[field];
     const Layers carried = upwind(&values[cell_a], &values[cell_b], mass_kg);
-    add(amounts.carried[field], by_layer([&](std::size_t layer) { return gain[layer] * carried[layer]; }));
+    add_to(amounts.carried[field], by_layer([&](std::size_t layer) { return gain[layer] * carried[layer]; }));
   }
   return is_first ? std::ranges::count_if(share, [](double granted) { return granted < 1.0; }) : 0;
 }
