@@ -99,6 +99,10 @@ TEST(Patch, RefusesADamagedCheckpoint) {
     damage(checkpoint);
     EXPECT_TRUE(kit::outcome_of(CoupledAtmosphere::from_checkpoint(checkpoint)).contains(message)) << message;
   }
+
+  Checkpoint near_the_limit = sound;
+  near_the_limit.buffer.wind_east_m_s[9] = near_the_limit.buffer.wind_north_m_s[9] = 84.8;
+  EXPECT_EQ(kit::outcome_of(CoupledAtmosphere::from_checkpoint(near_the_limit)), "ok");
 }
 
 TEST(Sampling, BlendsTheSurfaceAndClimbsThroughTheLayers) {

@@ -258,13 +258,17 @@ MicrophysicsTendencies step_microphysics(MicrophysicsParcel& parcel, float dt_s,
 }
 
 std::size_t CoupledAtmosphere::step_microphysics(double dt_s) {
+  for_each_column_range(state.current.columns,
+                        [&](std::size_t begin, std::size_t end) { form_clouds(begin, end, dt_s); });
+  return state.current.columns * layer_count;
+}
+
+void CoupledAtmosphere::form_clouds(std::size_t begin, std::size_t end, double dt_s) {
   const CloudScheme scheme(static_cast<float>(dt_s), patch_parameters);
   const ExnerFactors exner_factors;
-  AtmosphereBuffer& air = state.current;
-  for_each_column(air.columns, [&](std::size_t column) {
-    step_column(air, column, surface_cells[column], scheme, exner_factors, dt_s);
-  });
-  return air.columns * layer_count;
+  for (std::size_t column = begin; column < end; ++column) {
+    step_column(state.current, column, surface_cells[column], scheme, exner_factors, dt_s);
+  }
 }
 
 }  // namespace engine::atmosphere

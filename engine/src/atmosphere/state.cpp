@@ -40,14 +40,15 @@ bool is_too_fast(double east_m_s, double north_m_s) {
   return is_near_limit && std::hypot(east_m_s, north_m_s) > max_wind_m_s;
 }
 
-/// Whether every cell of [begin, end) is plainly within its bounds, in a form that vectorises. A wind near its limit
-/// is left to the exact test.
+/// Whether every cell of [begin, end) is finite and plainly within its bounds, in a form that vectorises. A wind near
+/// its limit is left to the exact test.
 QM_WIDE_VECTORS bool plainly_possible(const AtmosphereBuffer& buffer, std::size_t begin, std::size_t end) {
   constexpr double plainly_slow_m_s = max_wind_m_s - 1.0;
   std::size_t doubtful = 0;
   for (std::size_t cell = begin; cell < end; ++cell) {
     const bool is_plain =
-        (buffer.air_mass_kg_m2[cell] > 0.0) & within(buffer.potential_temperature_k[cell], 150.0, 1100.0) &
+        (buffer.air_mass_kg_m2[cell] > 0.0) &
+        (buffer.air_mass_kg_m2[cell] < infinity<double>)&within(buffer.potential_temperature_k[cell], 150.0, 1100.0) &
         within(buffer.specific_humidity[cell], 0.0, 0.35) & within(buffer.cloud_liquid[cell], 0.0, max_condensate) &
         within(buffer.rain_water[cell], 0.0, max_condensate) & within(buffer.cloud_ice[cell], 0.0, max_condensate) &
         within(buffer.turbulence[cell], 0.0, 400.0) &
@@ -123,25 +124,32 @@ AtmosphereBuffer AtmosphereBuffer::horizontally_uniform(std::size_t columns, dou
 }
 
 void AtmosphereBuffer::quantize_in_place() {
-  const bool is_shaped =
-      surface_pressure_pa.size() == columns && air_mass_kg_m2.size() == columns * layer_count &&
-      std::ranges::all_of(carried_fields, [&](auto field) { return (this->*field).size() == columns * layer_count; });
-  if (is_shaped) {
+  if (has_shape()) {
     for_each_column_range(columns, [&](std::size_t begin, std::size_t end) { quantize(*this, begin, end); });
   } else {
     quantize_unshaped(*this);
   }
 }
 
-Result<> AtmosphereBuffer::validate() const {
-  const auto every_layer_field = [&](auto holds) {
-    return holds(air_mass_kg_m2) &&
-           std::ranges::all_of(carried_fields, [&](auto field) { return holds(this->*field); });
+bool AtmosphereBuffer::has_shape() const {
+  return surface_pressure_pa.size() == columns && air_mass_kg_m2.size() == columns * layer_count &&
+         std::ranges::all_of(carried_fields,
+                             [&](auto field) { return (this->*field).size() == columns * layer_count; });
+}
+
+bool AtmosphereBuffer::is_plainly_sound(std::size_t begin, std::size_t end) const {
+  const auto is_plain = [](double pressure_pa) {
+    return within(pressure_pa, min_surface_pressure_pa, max_surface_pressure_pa);
   };
+  return std::all_of(surface_pressure_pa.data() + begin, surface_pressure_pa.data() + end, is_plain) &&
+         plainly_possible(*this, cell_index(begin, 0), cell_index(end, 0));
+}
+
+Result<> AtmosphereBuffer::validate() const {
   if (surface_pressure_pa.size() != columns) {
     return failure("atmosphere surface-pressure length does not match cell count");
   }
-  if (!every_layer_field([&](const std::vector<double>& values) { return values.size() == columns * layer_count; })) {
+  if (!has_shape()) {
     return failure("atmosphere layer-field length does not match grid shape");
   }
   if (!all_finite(*this)) {

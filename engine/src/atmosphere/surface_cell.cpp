@@ -40,10 +40,14 @@ void CoupledSurfaceCell::quantize_in_place() {
   land_albedo = std::clamp(land_albedo, 0.0, 1.0);
 }
 
+bool are_sound(std::span<const CoupledSurfaceCell> cells) {
+  return std::ranges::all_of(cells,
+                             [](const CoupledSurfaceCell& cell) { return is_finite(cell) && is_possible(cell); });
+}
+
 Result<> validate_surface_cells(std::span<const CoupledSurfaceCell> cells) {
-  const std::size_t first = first_failing(cells.size(), columns_per_task, [&](std::size_t index) {
-    return !is_finite(cells[index]) || !is_possible(cells[index]);
-  });
+  const std::size_t first = first_failing(cells.size(), columns_per_task,
+                                          [&](std::size_t index) { return !are_sound(cells.subspan(index, 1)); });
   if (first == cells.size()) return {};
   if (!is_finite(cells[first])) return failure("atmosphere surface checkpoint contains a non-finite value");
   return failure("atmosphere surface checkpoint violates physical bounds");

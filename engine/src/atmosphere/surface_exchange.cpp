@@ -122,31 +122,37 @@ void feed_lowest_layer(AtmosphereBuffer& air, std::size_t column, const BulkExch
   air.potential_temperature_k[lowest] += fluxes.sensible_heat_w_m2 * dt_s / (air_heat_capacity_j_kg_k * mass_kg_m2);
 }
 
-/// Each column's place under the sun, worked out again only if the columns have moved.
-const std::vector<SolarPlace>& solar_places(SurfaceWorkspace& workspace, const RegionalAtmosphereTopology& topology) {
+}  // namespace
+
+const std::vector<SolarPlace>& CoupledAtmosphere::find_solar_places() {
+  SurfaceWorkspace& kept = workspace.surface;
   const std::size_t columns = topology.cells.size();
-  bool is_known = workspace.places_of.size() == columns;
+  bool is_known = kept.places_of.size() == columns;
   for (std::size_t column = 0; is_known && column < columns; ++column) {
     is_known =
-        std::memcmp(&workspace.places_of[column], &topology.cells[column].geodetic, sizeof(planet::GeodeticCoord)) == 0;
+        std::memcmp(&kept.places_of[column], &topology.cells[column].geodetic, sizeof(planet::GeodeticCoord)) == 0;
   }
   if (!is_known) {
-    workspace.places_of.resize(columns);
-    workspace.solar_places.resize(columns);
+    kept.places_of.resize(columns);
+    kept.solar_places.resize(columns);
     for_each_column(columns, [&](std::size_t column) {
-      workspace.places_of[column] = topology.cells[column].geodetic;
-      workspace.solar_places[column] = SolarPlace::of(topology.cells[column].geodetic);
+      kept.places_of[column] = topology.cells[column].geodetic;
+      kept.solar_places[column] = SolarPlace::of(topology.cells[column].geodetic);
     });
   }
-  return workspace.solar_places;
+  return kept.solar_places;
 }
-
-}  // namespace
 
 void CoupledAtmosphere::step_surface_exchange(double dt_s, float environment_time_s) {
   const SolarClock sun(environment_time_s);
-  const std::vector<SolarPlace>& places = solar_places(workspace.surface, topology);
-  for_each_column(surface_cells.size(), [&](std::size_t column) {
+  const std::vector<SolarPlace>& places = find_solar_places();
+  for_each_column_range(surface_cells.size(),
+                        [&](std::size_t begin, std::size_t end) { exchange_surface(begin, end, dt_s, sun, places); });
+}
+
+void CoupledAtmosphere::exchange_surface(std::size_t begin, std::size_t end, double dt_s, const SolarClock& sun,
+                                         const std::vector<SolarPlace>& places) {
+  for (std::size_t column = begin; column < end; ++column) {
     CoupledSurfaceCell& cell = surface_cells[column];
     const BulkExchangeInput meeting = meeting_of(state.current, column, cell);
     const BulkExchangeFluxes fluxes = bulk_surface_exchange(meeting);
@@ -154,7 +160,7 @@ void CoupledAtmosphere::step_surface_exchange(double dt_s, float environment_tim
                                              std::max(sun.solar_elevation(places[column]), 0.0f));
     step_surface(cell, radiation, fluxes, meeting.wind_m_s, dt_s);
     feed_lowest_layer(state.current, column, fluxes, dt_s);
-  });
+  }
 }
 
 }  // namespace engine::atmosphere

@@ -29,11 +29,11 @@ QM_WIDE_VECTORS void stir_columns(std::size_t begin, std::size_t end, Atmosphere
 }  // namespace
 
 void CoupledAtmosphere::step_convective_turbulence(double dt_s) {
-  AtmosphereBuffer& air = state.current;
-  const double decay = std::exp(dt_s / -decay_time_s);
-  for_each_column_range(air.columns, [&](std::size_t begin, std::size_t end) {
-    stir_columns(begin, end, air, surface_cells, dt_s, decay);
-  });
+  for_each_column_range(state.current.columns, [&](std::size_t begin, std::size_t end) { stir(begin, end, dt_s); });
+}
+
+void CoupledAtmosphere::stir(std::size_t begin, std::size_t end, double dt_s) {
+  stir_columns(begin, end, state.current, surface_cells, dt_s, std::exp(dt_s / -decay_time_s));
 }
 
 }  // namespace engine::atmosphere
