@@ -81,6 +81,17 @@ TEST(Patch, RefusesADamagedCheckpoint) {
       {[](Checkpoint& it) { it.buffer.wind_east_m_s[9] = it.buffer.wind_north_m_s[9] = 85.0; }, "layer wind violates"},
       {[](Checkpoint& it) { it.surface_cells[9].soil_water_kg_m2 = std::nan(""); }, "checkpoint contains a non-finite"},
       {[](Checkpoint& it) { it.surface_cells[9].water_depth_m = 9.5; }, "checkpoint violates physical bounds"},
+      // The first fault in the order of the cells is the one told, wherever the workers find the others.
+      {[](Checkpoint& it) {
+         it.buffer.cloud_liquid[9] = 0.1000001;
+         it.buffer.wind_east_m_s.back() = it.buffer.wind_north_m_s.back() = 85.0;
+       },
+       "layer cloud liquid violates"},
+      {[](Checkpoint& it) {
+         it.surface_cells[9].water_depth_m = 9.5;
+         it.surface_cells.back().soil_water_kg_m2 = std::nan("");
+       },
+       "checkpoint violates physical bounds"},
   };
   const Checkpoint sound = coast_patch().checkpoint();
   for (const auto& [damage, message] : cases) {
@@ -88,6 +99,10 @@ TEST(Patch, RefusesADamagedCheckpoint) {
     damage(checkpoint);
     EXPECT_TRUE(kit::outcome_of(CoupledAtmosphere::from_checkpoint(checkpoint)).contains(message)) << message;
   }
+
+  Checkpoint near_the_limit = sound;
+  near_the_limit.buffer.wind_east_m_s[9] = near_the_limit.buffer.wind_north_m_s[9] = 84.8;
+  EXPECT_EQ(kit::outcome_of(CoupledAtmosphere::from_checkpoint(near_the_limit)), "ok");
 }
 
 TEST(Sampling, BlendsTheSurfaceAndClimbsThroughTheLayers) {

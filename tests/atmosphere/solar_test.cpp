@@ -1,5 +1,7 @@
 #include "atmosphere/solar.hpp"
 
+#include <bit>
+
 #include <gtest/gtest.h>
 
 namespace engine::atmosphere {
@@ -26,6 +28,21 @@ TEST(Solar, KeepsItsPhasesInRangeForAnyInput) {
     EXPECT_EQ(sun.day_phase, 0.0f);
     EXPECT_EQ(sun.year_phase, 0.0f);
     EXPECT_EQ(sun.season, Season::Spring);
+  }
+}
+
+/// The surface asks a clock for the height alone, at every column of every step.
+TEST(Solar, GivesTheSameHeightByTheClockAsInFull) {
+  for (const float time_s : {0.0f, 149.9f, 1234.5f, -150.0f, 28'799.0f, 3.7e7f, infinity<float>}) {
+    const SolarClock clock(time_s);
+    for (double latitude_rad = -1.6; latitude_rad <= 1.6; latitude_rad += 0.0137) {
+      for (double longitude_rad = -7.0; longitude_rad <= 7.0; longitude_rad += 0.173) {
+        const planet::GeodeticCoord coord{latitude_rad, longitude_rad, 0.0};
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(clock.solar_elevation(SolarPlace::of(coord))),
+                  std::bit_cast<std::uint32_t>(solar_at_position(coord, time_s).solar_elevation))
+            << time_s << " " << latitude_rad << " " << longitude_rad;
+      }
+    }
   }
 }
 

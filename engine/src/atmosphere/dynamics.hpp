@@ -7,6 +7,7 @@
 #include "atmosphere/metrics.hpp"
 #include "atmosphere/scheduler.hpp"
 #include "atmosphere/state.hpp"
+#include "atmosphere/workspace.hpp"
 
 namespace engine::atmosphere {
 
@@ -47,8 +48,13 @@ struct AtmosphereStepDiagnostics {
 };
 
 /// Moves the air with the wind, drives the wind with the pressure, and mixes the layers. An error changes nothing.
+/// The columns are worked on side by side by whichever workers are free, to the same bits for any number of them.
 Result<AtmosphereStepDiagnostics> step_atmosphere(AtmosphereState& state, const AtmosphereGridMetrics& metrics,
                                                   const AtmosphereDynamicsConfig& config);
+
+/// The same, keeping its buffers and the factors of the patch's columns in `workspace` for the patch's next step.
+Result<AtmosphereStepDiagnostics> step_atmosphere(AtmosphereState& state, const AtmosphereGridMetrics& metrics,
+                                                  const AtmosphereDynamicsConfig& config, DynamicsWorkspace& workspace);
 
 double total_air_mass_kg(const AtmosphereBuffer& buffer, std::span<const double> cell_area_m2);
 double total_water_mass_kg(const AtmosphereBuffer& buffer, std::span<const double> cell_area_m2);

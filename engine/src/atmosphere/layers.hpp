@@ -32,11 +32,10 @@ inline LayersView layers_of(const std::vector<double>& field, std::size_t column
   return LayersView(&field[cell_index(column, 0)], layer_count);
 }
 
-inline void add_to_column(std::vector<double>& field, std::size_t column, const Layers& amounts) {
-  double* const values = &field[cell_index(column, 0)];
+inline void add_to(Layers& sums, const Layers& amounts) {
   // Likewise here: unrolled in full, the sums would be made one at a time.
 #pragma GCC unroll 6
-  for (std::size_t layer = 0; layer < layer_count; ++layer) values[layer] += amounts[layer];
+  for (std::size_t layer = 0; layer < layer_count; ++layer) sums[layer] += amounts[layer];
 }
 
 inline double sum_of(LayersView values) {

@@ -213,13 +213,26 @@ void collect_fallout(CoupledSurfaceCell& cell, double rain_kg_m2, double snow_kg
   cell.precipitation_rate_kg_m2_s = quantized((rain_kg_m2 + snow_kg_m2) / dt_s, precipitation_quantum);
 }
 
+/// The top layer lies between interfaces that do not follow the ground, so its pressure and its Exner factor are the
+/// same in every column: the power is taken once for the patch, not once for each column.
+class ExnerFactors {
+ public:
+  double at(double pressure_pa) const {
+    return pressure_pa == top_pressure_pa_ ? top_factor_ : exner_factor(pressure_pa);
+  }
+
+ private:
+  double top_pressure_pa_ = layer_pressure_pa(layer_count - 1, min_surface_pressure_pa);
+  double top_factor_ = exner_factor(top_pressure_pa_);
+};
+
 [[gnu::flatten]] void step_column(AtmosphereBuffer& air, std::size_t column, CoupledSurfaceCell& surface,
-                                  const CloudScheme& scheme, double dt_s) {
+                                  const CloudScheme& scheme, const ExnerFactors& exner_factors, double dt_s) {
   Layers exner;
   std::array<MicrophysicsParcel, layer_count> parcels;
   for (std::size_t layer = 0; layer < layer_count; ++layer) {
     const double pressure_pa = layer_pressure_pa(layer, air.surface_pressure_pa[column]);
-    exner[layer] = exner_factor(pressure_pa);
+    exner[layer] = exner_factors.at(pressure_pa);
     parcels[layer] = parcel_of(air, cell_index(column, layer), pressure_pa, exner[layer]);
   }
   const auto done = scheme.step(parcels);
@@ -245,11 +258,17 @@ MicrophysicsTendencies step_microphysics(MicrophysicsParcel& parcel, float dt_s,
 }
 
 std::size_t CoupledAtmosphere::step_microphysics(double dt_s) {
+  for_each_column_range(state.current.columns,
+                        [&](std::size_t begin, std::size_t end) { form_clouds(begin, end, dt_s); });
+  return state.current.columns * layer_count;
+}
+
+void CoupledAtmosphere::form_clouds(std::size_t begin, std::size_t end, double dt_s) {
   const CloudScheme scheme(static_cast<float>(dt_s), patch_parameters);
-  AtmosphereBuffer& air = state.current;
-  for_each_column(air.columns,
-                  [&](std::size_t column) { step_column(air, column, surface_cells[column], scheme, dt_s); });
-  return air.columns * layer_count;
+  const ExnerFactors exner_factors;
+  for (std::size_t column = begin; column < end; ++column) {
+    step_column(state.current, column, surface_cells[column], scheme, exner_factors, dt_s);
+  }
 }
 
 }  // namespace engine::atmosphere

@@ -30,4 +30,34 @@ struct SolarGeometry {
 /// An invalid coordinate counts as latitude and longitude 0, and a time that is not finite as 0.
 SolarGeometry solar_at_position(const planet::GeodeticCoord& coord, float environment_time_s);
 
+/// What `solar_at_position` works out from the coordinate alone, for a place whose sun is asked for again and again.
+struct SolarPlace {
+  static SolarPlace of(const planet::GeodeticCoord& coord);
+
+  float latitude_rad = 0.0f;
+  float longitude_turns = 0.0f;  ///< the wrapped longitude as a share of a whole turn
+  float sin_latitude = 0.0f;
+  float cos_latitude = 1.0f;
+};
+
+/// What `solar_at_position` works out from the time alone, for the sun over many places at that time.
+class SolarClock {
+ public:
+  explicit SolarClock(float environment_time_s);
+
+  /// `solar_at_position(coord, environment_time_s)` of the place's coordinate, to the bit.
+  SolarGeometry at(const SolarPlace& place) const;
+  /// Its `solar_elevation` alone.
+  float solar_elevation(const SolarPlace& place) const;
+
+ private:
+  float hour_angle_rad(const SolarPlace& place) const;
+
+  float day_turns_;
+  float year_phase_;
+  float declination_rad_;
+  float sin_declination_;
+  float cos_declination_;
+};
+
 }  // namespace engine::atmosphere

@@ -31,6 +31,12 @@ struct AtmosphereBuffer {
   /// Every field has its length and only finite values.
   Result<> validate() const;
 
+  /// Every field has its length.
+  bool has_shape() const;
+  /// Whether the columns [begin, end) of a buffer with its shape are finite and within the bounds of
+  /// `validate_atmosphere_bounds`, by a quick look that leaves a doubt about a wind near its limit to those checks.
+  bool is_plainly_sound(std::size_t begin, std::size_t end) const;
+
   bool operator==(const AtmosphereBuffer&) const = default;
 
   std::uint64_t columns = 0;

@@ -1,5 +1,6 @@
 #include "atmosphere/surface_cell.hpp"
 
+#include "atmosphere/columns.hpp"
 #include "atmosphere/quantize.hpp"
 
 namespace engine::atmosphere {
@@ -39,12 +40,17 @@ void CoupledSurfaceCell::quantize_in_place() {
   land_albedo = std::clamp(land_albedo, 0.0, 1.0);
 }
 
+bool are_sound(std::span<const CoupledSurfaceCell> cells) {
+  return std::ranges::all_of(cells,
+                             [](const CoupledSurfaceCell& cell) { return is_finite(cell) && is_possible(cell); });
+}
+
 Result<> validate_surface_cells(std::span<const CoupledSurfaceCell> cells) {
-  for (const CoupledSurfaceCell& cell : cells) {
-    if (!is_finite(cell)) return failure("atmosphere surface checkpoint contains a non-finite value");
-    if (!is_possible(cell)) return failure("atmosphere surface checkpoint violates physical bounds");
-  }
-  return {};
+  const std::size_t first = first_failing(cells.size(), columns_per_task,
+                                          [&](std::size_t index) { return !are_sound(cells.subspan(index, 1)); });
+  if (first == cells.size()) return {};
+  if (!is_finite(cells[first])) return failure("atmosphere surface checkpoint contains a non-finite value");
+  return failure("atmosphere surface checkpoint violates physical bounds");
 }
 
 }  // namespace engine::atmosphere

@@ -89,4 +89,7 @@ constexpr auto schema_of(schema::Of<CoupledSurfaceCell>) {
 
 Result<> validate_surface_cells(std::span<const CoupledSurfaceCell> cells);
 
+/// Whether `validate_surface_cells` would find nothing wrong with these cells.
+bool are_sound(std::span<const CoupledSurfaceCell> cells);
+
 }  // namespace engine::atmosphere

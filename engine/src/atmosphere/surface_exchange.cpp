@@ -1,3 +1,4 @@
+#include <cstring>
 #include <utility>
 
 #include "atmosphere/columns.hpp"
@@ -67,8 +68,9 @@ double share_absorbed_above(double depth_m) {
 
 Radiation radiation_at(const CoupledSurfaceCell& cell, const BulkExchangeInput& meeting, double cloud,
                        double sun_height) {
-  const double sunlight_w_m2 =
-      sun_height * solar_constant_w_m2 * clear_sky_transmission * (1.0 - 0.75 * std::pow(cloud, 3.4));
+  // Most columns have no cloud at all, or are overcast: there the power is 0 or 1 exactly, as `pow` would give it.
+  const double cloud_power = cloud == 0.0 ? 0.0 : cloud == 1.0 ? 1.0 : std::pow(cloud, 3.4);
+  const double sunlight_w_m2 = sun_height * solar_constant_w_m2 * clear_sky_transmission * (1.0 - 0.75 * cloud_power);
   const double albedo = std::clamp(by_cover(cell, cell.land_albedo, water_albedo(sun_height)), 0.0, 1.0);
   const double into_water_w_m2 = sunlight_w_m2 - water_albedo(sun_height) * sunlight_w_m2;
   const double into_mixed_layer_w_m2 = share_absorbed_above(std::max(cell.ocean_mixed_depth_m, 0.0)) * into_water_w_m2;
@@ -122,17 +124,43 @@ void feed_lowest_layer(AtmosphereBuffer& air, std::size_t column, const BulkExch
 
 }  // namespace
 
+const std::vector<SolarPlace>& CoupledAtmosphere::find_solar_places() {
+  SurfaceWorkspace& kept = workspace.surface;
+  const std::size_t columns = topology.cells.size();
+  bool is_known = kept.places_of.size() == columns;
+  for (std::size_t column = 0; is_known && column < columns; ++column) {
+    is_known =
+        std::memcmp(&kept.places_of[column], &topology.cells[column].geodetic, sizeof(planet::GeodeticCoord)) == 0;
+  }
+  if (!is_known) {
+    kept.places_of.resize(columns);
+    kept.solar_places.resize(columns);
+    for_each_column(columns, [&](std::size_t column) {
+      kept.places_of[column] = topology.cells[column].geodetic;
+      kept.solar_places[column] = SolarPlace::of(topology.cells[column].geodetic);
+    });
+  }
+  return kept.solar_places;
+}
+
 void CoupledAtmosphere::step_surface_exchange(double dt_s, float environment_time_s) {
-  for_each_column(surface_cells.size(), [&](std::size_t column) {
+  const SolarClock sun(environment_time_s);
+  const std::vector<SolarPlace>& places = find_solar_places();
+  for_each_column_range(surface_cells.size(),
+                        [&](std::size_t begin, std::size_t end) { exchange_surface(begin, end, dt_s, sun, places); });
+}
+
+void CoupledAtmosphere::exchange_surface(std::size_t begin, std::size_t end, double dt_s, const SolarClock& sun,
+                                         const std::vector<SolarPlace>& places) {
+  for (std::size_t column = begin; column < end; ++column) {
     CoupledSurfaceCell& cell = surface_cells[column];
-    const SolarGeometry sun = solar_at_position(topology.cells[column].geodetic, environment_time_s);
     const BulkExchangeInput meeting = meeting_of(state.current, column, cell);
     const BulkExchangeFluxes fluxes = bulk_surface_exchange(meeting);
-    const Radiation radiation =
-        radiation_at(cell, meeting, cloud_cover(state.current, column), std::max(sun.solar_elevation, 0.0f));
+    const Radiation radiation = radiation_at(cell, meeting, cloud_cover(state.current, column),
+                                             std::max(sun.solar_elevation(places[column]), 0.0f));
     step_surface(cell, radiation, fluxes, meeting.wind_m_s, dt_s);
     feed_lowest_layer(state.current, column, fluxes, dt_s);
-  });
+  }
 }
 
 }  // namespace engine::atmosphere

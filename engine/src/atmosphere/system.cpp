@@ -1,8 +1,10 @@
 #include "atmosphere/system.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
+#include "atmosphere/columns.hpp"
 #include "atmosphere/dynamics.hpp"
 #include "atmosphere/initial_weather.hpp"
 #include "atmosphere/quantize.hpp"
@@ -69,10 +71,14 @@ CoupledAtmosphereCheckpoint CoupledAtmosphere::checkpoint() const {
 
 Result<> CoupledAtmosphere::step(float environment_time_s) {
   const double dt_s = seconds_of(scheduler.step_ns);
-  step_surface_exchange(dt_s, environment_time_s);
-  step_microphysics(dt_s);
-  step_convective_turbulence(dt_s);
-  QM_TRY(step_atmosphere(state, metrics, {.step_ns = scheduler.step_ns}));
+  const SolarClock sun(environment_time_s);
+  const std::vector<SolarPlace>& places = find_solar_places();
+  for_each_column_range(state.current.columns, [&](std::size_t begin, std::size_t end) {
+    exchange_surface(begin, end, dt_s, sun, places);
+    form_clouds(begin, end, dt_s);
+    stir(begin, end, dt_s);
+  });
+  QM_TRY(step_atmosphere(state, metrics, {.step_ns = scheduler.step_ns}, workspace.dynamics));
   return validate_completed_state();
 }
 
@@ -99,6 +105,16 @@ std::vector<Result<>> advance_patches(std::span<CoupledAtmosphere* const> patche
 }
 
 Result<> validate_weather(const AtmosphereBuffer& buffer, std::span<const CoupledSurfaceCell> surface_cells) {
+  // One look over the columns clears sound weather; anything else goes through the checks in turn for its message.
+  if (buffer.has_shape() && surface_cells.size() == buffer.columns) {
+    std::atomic<bool> is_sound = true;
+    for_each_column_range(buffer.columns, [&](std::size_t begin, std::size_t end) {
+      if (!buffer.is_plainly_sound(begin, end) || !are_sound(surface_cells.subspan(begin, end - begin))) {
+        is_sound.store(false, std::memory_order_relaxed);
+      }
+    });
+    if (is_sound.load()) return {};
+  }
   QM_TRY(buffer.validate());
   QM_TRY(validate_atmosphere_bounds(buffer));
   return validate_surface_cells(surface_cells);

@@ -10,6 +10,7 @@
 #include "atmosphere/sample.hpp"
 #include "atmosphere/scenarios.hpp"
 #include "atmosphere/topology.hpp"
+#include "atmosphere/workspace.hpp"
 #include "support/functional.hpp"
 
 namespace engine::atmosphere {
@@ -64,6 +65,18 @@ struct CoupledAtmosphere {
   AtmosphereState state;
   std::vector<CoupledSurfaceCell> surface_cells;
   AtmosphereScheduler scheduler;
+  StepWorkspace workspace;
+
+ private:
+  /// Each column's place under the sun, worked out again only if the columns have moved.
+  const std::vector<SolarPlace>& find_solar_places();
+
+  // The processes of a step that keep to their own columns, for the columns [begin, end). A step runs all three on a
+  // range of columns before the next range, so that one pass over the columns serves them.
+  void exchange_surface(std::size_t begin, std::size_t end, double dt_s, const SolarClock& sun,
+                        const std::vector<SolarPlace>& places);
+  void form_clouds(std::size_t begin, std::size_t end, double dt_s);
+  void stir(std::size_t begin, std::size_t end, double dt_s);
 };
 
 /// Hands each patch weather time and runs the steps that fall due, under the sun of `environment_time_s`. Each patch is

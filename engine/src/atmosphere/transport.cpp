@@ -1,20 +1,15 @@
 #include "atmosphere/transport.hpp"
 
+#include "atmosphere/columns.hpp"
 #include "atmosphere/layers.hpp"
 
 namespace engine::atmosphere {
 namespace {
 
-/// The air that would cross each edge, and how much of that each cell can afford.
-struct FluxPlan {
-  std::vector<Layers> requested_kg;   ///< by edge; positive from its first column to its second
-  std::vector<double> outflow_kg;     ///< by cell
-  std::vector<double> granted_share;  ///< by cell
-};
+constexpr std::size_t edges_per_task = 2 * columns_per_task;
 
 /// For each layer, the value in the column that the air leaves.
-Layers upwind(const std::vector<double>& field, const AtmosphereEdge& edge, const Layers& flow) {
-  const LayersView in_a = layers_of(field, edge.cell_a), in_b = layers_of(field, edge.cell_b);
+Layers upwind(const double* in_a, const double* in_b, const Layers& flow) {
   return by_layer([&](std::size_t layer) {
     const double from_a = in_a[layer], from_b = in_b[layer];
     return flow[layer] >= 0.0 ? from_a : from_b;
@@ -26,92 +21,125 @@ Layers wind_across(const AtmosphereBuffer& air, std::size_t column, const glm::d
   return by_layer([&](std::size_t layer) { return east[layer] * normal.x + north[layer] * normal.y; });
 }
 
-void request_fluxes(FluxPlan& plan, const AtmosphereBuffer& air, const AtmosphereGridMetrics& metrics,
-                    const AtmosphereDynamicsConfig& config) {
+QM_WIDE_VECTORS void request_fluxes(std::size_t begin, std::size_t end, const AtmosphereBuffer& air,
+                                    const AtmosphereGridMetrics& metrics, const AtmosphereDynamicsConfig& config,
+                                    DynamicsWorkspace& workspace) {
   const double dt_s = seconds_of(config.step_ns);
-  plan.requested_kg.clear();
-  plan.outflow_kg.assign(air.air_mass_kg_m2.size(), 0.0);
-  for (const AtmosphereEdge& edge : metrics.edges) {
+  for (std::size_t index = begin; index < end; ++index) {
+    const AtmosphereEdge& edge = metrics.edges[index];
     const Layers wind_a = wind_across(air, edge.cell_a, edge.normal_ab);
     const Layers wind_b = wind_across(air, edge.cell_b, edge.normal_ab);
     const Layers swept_m2 = by_layer([&](std::size_t layer) {
       return (wind_a[layer] + wind_b[layer]) * 0.5 * config.advection_factor * edge.face_length_m * dt_s;
     });
-    const Layers donor_kg_m2 = upwind(air.air_mass_kg_m2, edge, swept_m2);
-    const Layers mass_kg = by_layer([&](std::size_t layer) { return swept_m2[layer] * donor_kg_m2[layer]; });
-    add_to_column(plan.outflow_kg, edge.cell_a,
-                  by_layer([&](std::size_t layer) { return std::max(mass_kg[layer], 0.0); }));
-    add_to_column(plan.outflow_kg, edge.cell_b,
-                  by_layer([&](std::size_t layer) { return std::max(-mass_kg[layer], 0.0); }));
-    plan.requested_kg.push_back(mass_kg);
+    const Layers donor_kg_m2 = upwind(&air.air_mass_kg_m2[cell_index(edge.cell_a, 0)],
+                                      &air.air_mass_kg_m2[cell_index(edge.cell_b, 0)], swept_m2);
+    double* const requested_kg = &workspace.flux.requested_kg[cell_index(index, 0)];
+    for (std::size_t layer = 0; layer < layer_count; ++layer)
+      requested_kg[layer] = swept_m2[layer] * donor_kg_m2[layer];
   }
 }
 
-void limit_outflows(FluxPlan& plan, const AtmosphereBuffer& air, const AtmosphereGridMetrics& metrics,
-                    const AtmosphereDynamicsConfig& config) {
-  plan.granted_share.resize(plan.outflow_kg.size());
-  for (std::size_t cell = 0; cell < plan.outflow_kg.size(); ++cell) {
-    const double allowed_kg =
-        air.air_mass_kg_m2[cell] * metrics.cell_area_m2[cell / layer_count] * config.max_outflow_fraction;
-    plan.granted_share[cell] = plan.outflow_kg[cell] > allowed_kg ? allowed_kg / plan.outflow_kg[cell] : 1.0;
-  }
-}
-
-/// Amounts per square metre can be moved and added up; values per kilogram cannot.
-void convert_to_amounts(const AtmosphereBuffer& now, AtmosphereBuffer& next) {
-  next.air_mass_kg_m2 = now.air_mass_kg_m2;
-  for (const auto field : carried_fields) {
-    for (std::size_t cell = 0; cell < now.air_mass_kg_m2.size(); ++cell) {
-      (next.*field)[cell] = (now.*field)[cell] * now.air_mass_kg_m2[cell];
+/// A cell's outflows add up in the order of the edges, from 0 kg.
+QM_WIDE_VECTORS void limit_outflows(std::size_t begin, std::size_t end, const AtmosphereBuffer& air,
+                                    const AtmosphereGridMetrics& metrics, const AtmosphereDynamicsConfig& config,
+                                    DynamicsWorkspace& workspace) {
+  for (std::size_t column = begin; column < end; ++column) {
+    Layers outflow_kg{};
+    for (std::size_t slot = workspace.first_edge[column]; slot < workspace.first_edge[column + 1]; ++slot) {
+      const std::size_t index = workspace.edge_index[slot];
+      const double* const requested_kg = &workspace.flux.requested_kg[cell_index(index, 0)];
+      const bool is_first = metrics.edges[index].cell_a == column;
+      for (std::size_t layer = 0; layer < layer_count; ++layer) {
+        outflow_kg[layer] += is_first ? std::max(requested_kg[layer], 0.0) : std::max(-requested_kg[layer], 0.0);
+      }
+    }
+    const LayersView mass_kg_m2 = layers_of(air.air_mass_kg_m2, column);
+    double* const granted = &workspace.flux.granted_share[cell_index(column, 0)];
+    for (std::size_t layer = 0; layer < layer_count; ++layer) {
+      const double allowed_kg = mass_kg_m2[layer] * metrics.cell_area_m2[column] * config.max_outflow_fraction;
+      granted[layer] = outflow_kg[layer] > allowed_kg ? allowed_kg / outflow_kg[layer] : 1.0;
     }
   }
 }
 
-void reconstruct(AtmosphereBuffer& air) {
-  for (const auto field : carried_fields) {
-    for (std::size_t cell = 0; cell < air.air_mass_kg_m2.size(); ++cell) {
-      (air.*field)[cell] /= std::max(air.air_mass_kg_m2[cell], min_air_mass_kg_m2);
-    }
+/// A column's air and what it carries while the air moves. Amounts per square metre can be moved and added up;
+/// values per kilogram cannot.
+struct ColumnAmounts {
+  Layers air_kg_m2;
+  std::array<Layers, carried_fields.size()> carried;
+};
+
+ColumnAmounts amounts_in(std::size_t column, const AtmosphereBuffer& now) {
+  ColumnAmounts amounts;
+  const LayersView mass_kg_m2 = layers_of(now.air_mass_kg_m2, column);
+  std::ranges::copy(mass_kg_m2, amounts.air_kg_m2.begin());
+  for (std::size_t field = 0; field < carried_fields.size(); ++field) {
+    const LayersView value = layers_of(now.*carried_fields[field], column);
+    amounts.carried[field] = by_layer([&](std::size_t layer) { return value[layer] * mass_kg_m2[layer]; });
+  }
+  return amounts;
+}
+
+void reconstruct(std::size_t column, const ColumnAmounts& amounts, AtmosphereBuffer& next) {
+  const Layers divisor_kg_m2 =
+      by_layer([&](std::size_t layer) { return std::max(amounts.air_kg_m2[layer], min_air_mass_kg_m2); });
+  std::ranges::copy(amounts.air_kg_m2, &next.air_mass_kg_m2[cell_index(column, 0)]);
+  for (std::size_t field = 0; field < carried_fields.size(); ++field) {
+    const Layers value =
+        by_layer([&](std::size_t layer) { return amounts.carried[field][layer] / divisor_kg_m2[layer]; });
+    std::ranges::copy(value, &(next.*carried_fields[field])[cell_index(column, 0)]);
   }
 }
 
-void move_across(const AtmosphereEdge& edge, const Layers& mass_kg, const AtmosphereBuffer& now, AtmosphereBuffer& next,
-                 const AtmosphereGridMetrics& metrics) {
-  const Layers gain_a =
-      by_layer([&](std::size_t layer) { return -mass_kg[layer] / metrics.cell_area_m2[edge.cell_a]; });
-  const Layers gain_b = by_layer([&](std::size_t layer) { return mass_kg[layer] / metrics.cell_area_m2[edge.cell_b]; });
-  add_to_column(next.air_mass_kg_m2, edge.cell_a, gain_a);
-  add_to_column(next.air_mass_kg_m2, edge.cell_b, gain_b);
-  for (const auto field : carried_fields) {
-    const Layers carried = upwind(now.*field, edge, mass_kg);
-    add_to_column(next.*field, edge.cell_a,
-                  by_layer([&](std::size_t layer) { return gain_a[layer] * carried[layer]; }));
-    add_to_column(next.*field, edge.cell_b,
-                  by_layer([&](std::size_t layer) { return gain_b[layer] * carried[layer]; }));
+/// Returns how many of the edge's fluxes were cut back, if the column is its first.
+std::uint64_t move_across(std::size_t column, const AtmosphereEdge& edge, const double* requested_kg,
+                          const AtmosphereBuffer& now, const AtmosphereGridMetrics& metrics,
+                          const DynamicsWorkspace& workspace, ColumnAmounts& amounts) {
+  const bool is_first = edge.cell_a == column;
+  const std::size_t cell_a = cell_index(edge.cell_a, 0), cell_b = cell_index(edge.cell_b, 0);
+  const Layers requested = by_layer([&](std::size_t layer) { return requested_kg[layer]; });
+  const Layers share = upwind(&workspace.flux.granted_share[cell_a], &workspace.flux.granted_share[cell_b], requested);
+  const Layers mass_kg = by_layer([&](std::size_t layer) { return share[layer] * requested[layer]; });
+  const double area_m2 = metrics.cell_area_m2[is_first ? edge.cell_a : edge.cell_b];
+  const Layers gain =
+      by_layer([&](std::size_t layer) { return (is_first ? -mass_kg[layer] : mass_kg[layer]) / area_m2; });
+  add_to(amounts.air_kg_m2, gain);
+  for (std::size_t field = 0; field < carried_fields.size(); ++field) {
+    const std::vector<double>& values = now.*carried_fields[field];
+    const Layers carried = upwind(&values[cell_a], &values[cell_b], mass_kg);
+    add_to(amounts.carried[field], by_layer([&](std::size_t layer) { return gain[layer] * carried[layer]; }));
   }
+  return is_first ? std::ranges::count_if(share, [](double granted) { return granted < 1.0; }) : 0;
 }
 
 }  // namespace
 
-QM_WIDE_VECTORS std::uint64_t transport_air(const AtmosphereBuffer& now, AtmosphereBuffer& next,
-                                            const AtmosphereGridMetrics& metrics,
-                                            const AtmosphereDynamicsConfig& config) {
-  thread_local FluxPlan kept_for_its_storage;
-  FluxPlan& plan = kept_for_its_storage;
-  request_fluxes(plan, now, metrics, config);
-  limit_outflows(plan, now, metrics, config);
+void plan_fluxes(const AtmosphereBuffer& now, const AtmosphereGridMetrics& metrics,
+                 const AtmosphereDynamicsConfig& config, DynamicsWorkspace& workspace) {
+  workspace.flux.requested_kg.resize(metrics.edges.size() * layer_count);
+  workspace.flux.granted_share.resize(now.air_mass_kg_m2.size());
+  pool::for_each_range(metrics.edges.size(), edges_per_task, [&](std::size_t begin, std::size_t end) {
+    request_fluxes(begin, end, now, metrics, config, workspace);
+  });
+  for_each_column_range(now.columns, [&](std::size_t begin, std::size_t end) {
+    limit_outflows(begin, end, now, metrics, config, workspace);
+  });
+}
 
-  convert_to_amounts(now, next);
+QM_WIDE_VECTORS std::uint64_t transport_columns(std::size_t begin, std::size_t end, const AtmosphereBuffer& now,
+                                                AtmosphereBuffer& next, const AtmosphereGridMetrics& metrics,
+                                                const DynamicsWorkspace& workspace) {
   std::uint64_t limited_fluxes = 0;
-  for (std::size_t index = 0; index < metrics.edges.size(); ++index) {
-    const AtmosphereEdge& edge = metrics.edges[index];
-    const Layers& requested_kg = plan.requested_kg[index];
-    const Layers share = upwind(plan.granted_share, edge, requested_kg);
-    limited_fluxes += std::ranges::count_if(share, [](double granted) { return granted < 1.0; });
-    move_across(edge, by_layer([&](std::size_t layer) { return share[layer] * requested_kg[layer]; }), now, next,
-                metrics);
+  for (std::size_t column = begin; column < end; ++column) {
+    ColumnAmounts amounts = amounts_in(column, now);
+    for (std::size_t slot = workspace.first_edge[column]; slot < workspace.first_edge[column + 1]; ++slot) {
+      const std::size_t index = workspace.edge_index[slot];
+      limited_fluxes += move_across(column, metrics.edges[index], &workspace.flux.requested_kg[cell_index(index, 0)],
+                                    now, metrics, workspace, amounts);
+    }
+    reconstruct(column, amounts, next);
   }
-  reconstruct(next);
   return limited_fluxes;
 }
 
