@@ -1,7 +1,4 @@
-#include <fstream>
-
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include "designs/designs.hpp"
 #include "figures.hpp"
@@ -53,12 +50,6 @@ BENCHMARK(time_vehicle_phases)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
-double resident_mb() {
-  double total_pages = 0.0, resident_pages = 0.0;
-  std::ifstream("/proc/self/statm") >> total_pages >> resident_pages;
-  return resident_pages * static_cast<double>(::getpagesize()) / (1 << 20);
-}
-
 void whole_tick(benchmark::State& state) {
   constexpr int peer_count = 8;
   constexpr int tick_count = 6000;
@@ -86,6 +77,89 @@ void whole_tick(benchmark::State& state) {
                     {"tile_crossings", static_cast<double>(crossings)}};
 }
 BENCHMARK(whole_tick)->Name("server/tick")->MinTime(0.001)->UseRealTime()->Unit(benchmark::kSecond);
+
+/// Settlements at least this far from each other, so that no two players share a weather patch.
+constexpr double spread_apart_m = 2.0e6;
+
+std::vector<planet::PlanetFixedPosition> places_far_apart(std::size_t count) {
+  std::vector<planet::GeodeticCoord> chosen;
+  for (const worldgen::PlanetSettlementRecord& settlement :
+       worldgen::canonical_planet_inhabited().settlements.settlements()) {
+    const auto far = [&](const planet::GeodeticCoord& other) {
+      return value_of(planet::great_circle_distance_m(settlement.position, other)) > spread_apart_m;
+    };
+    if (std::ranges::all_of(chosen, far)) chosen.push_back(settlement.position);
+    if (chosen.size() == count) break;
+  }
+  ensure(chosen.size() == count, "the planet has room for everyone");
+  std::vector<planet::PlanetFixedPosition> places;
+  for (const planet::GeodeticCoord& place : chosen) places.push_back(value_of(place.to_fixed()));
+  return places;
+}
+
+/// Eight players far apart on the planet, each beside a running truck, who arrive `state.range(0)` seconds apart and
+/// then leave to the menu and come back once a minute, staggered, with the autosaves going on.
+void spread_tick(benchmark::State& state) {
+  constexpr int peer_count = 8;
+  constexpr int tick_count = 6000;
+  constexpr int minute_ticks = 3000;
+  constexpr int away_ticks = 50;
+  const int apart_ticks = 50 * static_cast<int>(state.range(0));
+  const parts::VehicleGrid truck = designs::load("truck");
+  const std::vector<planet::PlanetFixedPosition> places = places_far_apart(peer_count);
+
+  TestWorld world;
+  std::vector<PeerId> peers;
+  for (int index = 0; index < peer_count; ++index) peers.push_back(world.connect(std::to_string(index)));
+  world.tick(2);
+
+  const auto arrive = [&](int index) {
+    const PeerId peer = peers[index];
+    world.teleport(peer, TestWorld::above_ground(places[index], 0, 0));
+    const VehicleId id = world.add_vehicle(peer, truck, TestWorld::above_ground(places[index], 6, 0));
+    world.frame(id).controls = {.throttle = 1.0f, .starter = true};
+    world.submit(peer, network::StartSandbox{world.session().identity});
+  };
+  const auto come_and_go = [&](int tick) {
+    for (int index = 0; index < peer_count; ++index) {
+      const int since_arrival = tick - index * apart_ticks;
+      if (since_arrival == 0) arrive(index);
+      // Each leaves at its own moment of the minute.
+      const int in_minute = (since_arrival - (index + 1) * minute_ticks / peer_count) % minute_ticks;
+      if (since_arrival <= 0 || in_minute < 0) continue;
+      if (in_minute == 0) world.submit(peers[index], network::ReturnToMenu{});
+      if (in_minute == away_ticks) world.submit(peers[index], network::StartSandbox{world.session().identity});
+    }
+  };
+
+  std::vector<double> ticks_ms, weather_ms, saves_ms;
+  for (auto _ : state) {
+    for (int tick = 0; tick < tick_count; ++tick) {
+      come_and_go(tick);
+      world.tick();
+      const network::ServerPerformanceSnapshot& took = world.server().last_tick();
+      ticks_ms.push_back(took.total_tick_ms);
+      weather_ms.push_back(took.weather_ms);
+      // A leaver's save is captured among the commands, an autosave in the persistence phase.
+      saves_ms.push_back(took.commands_ms + took.persistence_enqueue_ms);
+    }
+  }
+  state.counters = {{"median_ms", percentile(ticks_ms, 0.5)},
+                    {"p99_ms", percentile(ticks_ms, 0.99)},
+                    {"max_ms", percentile(ticks_ms, 1.0)},
+                    {"weather_max_ms", percentile(weather_ms, 1.0)},
+                    {"saves_max_ms", percentile(saves_ms, 1.0)},
+                    {"rss_mb", resident_mb()},
+                    {"patches", static_cast<double>(world.server().weather().patch_count())}};
+}
+BENCHMARK(spread_tick)
+    ->Name("server/tick_spread")
+    ->ArgName("apart_s")
+    ->Arg(1)
+    ->Arg(0)
+    ->MinTime(0.001)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
 
 void capture(benchmark::State& state) {
   TestWorld world;

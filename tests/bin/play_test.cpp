@@ -1,8 +1,11 @@
+#include <set>
+
 #include <gmock/gmock.h>
 
 #include "designs/designs.hpp"
 #include "kit/results.hpp"
-#include "network_fixtures/client.hpp"
+#include "player.hpp"
+#include "server/persistence/store.hpp"
 #include "server/seats.hpp"
 #include "server_fixtures/test_world.hpp"
 #include "server_process.hpp"
@@ -14,53 +17,6 @@ using namespace engine::network;
 using engine::admission::SigningKey;
 using kit::value_of;
 using server::TestWorld;
-
-/// Someone at a game client.
-class Player {
- public:
-  Player(ServerProcess& server, const SigningKey& key) : client_(value_of(Client::join(server.invite(), key))) {
-    const Frame first = value_of(client_.receive());
-    send(StartSandbox{std::get<Joined>(value_of(json::read<ServerEvent>(first.body))).world_identity});
-    await([&] { return view.in_game; });
-  }
-
-  void send(const ClientCommand& command) { value_of(client_.send(command)); }
-
-  /// Takes in what the server sends, for at most a minute of the game's time.
-  void await(FunctionRef<bool()> done) {
-    for (int frames = 0; !done(); ++frames) {
-      ensure(frames < 1500, "it did not come about; the events were: " + events);
-      const Frame frame = value_of(client_.receive());
-      if (frame.kind == FrameKind::Snapshot) {
-        view = value_of(read_snapshot(frame.body));
-      } else {
-        events += frame.body;
-      }
-    }
-  }
-
-  void await_event(std::string_view text) {
-    await([&] { return events.contains(text); });
-  }
-
-  void walk_to(const glm::vec3& target, float within_m) {
-    await([&] {
-      // Slowing down on the way in gets there even when the snapshots come late.
-      const glm::vec2 way = xz(target - view.character->position_local_m);
-      send(SetCharacterInput{.forward = glm::length(way) / 5.0f, .yaw_rad = std::atan2(way.x, way.y)});
-      return glm::length(way) < within_m;
-    });
-    send(SetCharacterInput{});
-  }
-
-  const BuildFrameView& vehicle() const { return view.build_frames.at(0); }
-
-  SnapshotView view;
-  std::string events;
-
- private:
-  Client client_;
-};
 
 glm::vec3 seat_of(const BuildFrameView& vehicle) {
   const auto is_seat = [](const auto& block) { return engine::parts::is_seat(block.kind.adapter()); };
@@ -100,9 +56,9 @@ TEST(Play, BuildDriveBeSeenLeaveAndFindEverythingAgain) {
     EXPECT_EQ(onlooker.view.characters.at(0).controlled_vehicle_id, id);
     EXPECT_EQ(onlooker.vehicle().simulated_blocks.size(), truck.blocks.size());
 
+    last = driver.view;
     driver.send(ReturnToMenu{});
     driver.await_event("World saved: Haulage");
-    last = driver.view;
     EXPECT_EQ(server.interrupt(), 0) << server.log();
   }
 
@@ -116,6 +72,39 @@ TEST(Play, BuildDriveBeSeenLeaveAndFindEverythingAgain) {
   driver.send(ListBlueprints{});
   driver.await_event(R"({"Blueprints":{"names":["Truck"]}})");
   EXPECT_EQ(server.interrupt(), 0) << server.log();
+}
+
+/// The save file that the server holds, as its log names it.
+platform::Path save_of(const ServerProcess& server) {
+  const std::string log = server.log();
+  const std::string_view before = "save locked at ", after = "; loading";
+  const std::size_t start = log.find(before) + before.size();
+  return log.substr(start, log.find(after, start) - start);
+}
+
+TEST(Play, LeavingToTheMenuHoldsUpNobody) {
+  const kit::TemporaryFolder home;
+  ServerProcess server(home.path(), {"127.0.0.1:0", "--new-world", "Haulage"});
+  Player leaver(server, SigningKey()), onlooker(server, SigningKey());
+
+  // The first save finds a folder where its draft should go, and fails.
+  const platform::Path draft = game::server::persistence::sibling_with_suffix(save_of(server), "tmp");
+  std::filesystem::create_directory(draft);
+  for (const std::string_view told : {"The world could not be saved", "World saved: Haulage"}) {
+    leaver.send(ReturnToMenu{});
+    std::set<std::uint64_t> ticks_in_the_menu;
+    leaver.await([&] {
+      if (!leaver.view.in_game) ticks_in_the_menu.insert(leaver.view.tick);
+      return leaver.events.contains(told);
+    });
+    // A save of a new world takes many ticks to write, and the world goes on meanwhile.
+    ASSERT_FALSE(ticks_in_the_menu.empty()) << told;
+    onlooker.await([&] { return onlooker.view.tick > *ticks_in_the_menu.rbegin(); });
+    std::filesystem::remove(draft);
+    leaver.enter_game();
+  }
+  EXPECT_EQ(server.interrupt(), 0) << server.log();
+  EXPECT_THAT(server.log(), testing::HasSubstr("session save failed: "));
 }
 
 TEST(Play, ClaimCollectDeliverAndBePaid) {

@@ -148,5 +148,26 @@ TEST(SaveWriter, WritesOnlyTheNewestAutosaveAndReportsFailuresOnce) {
   EXPECT_THAT(written, ElementsAre(1, 3, 4, 5));
 }
 
+TEST(SaveWriter, WritesQueuedSavesInTurnAndAllOfThemBeforeTheFinalOne) {
+  std::vector<std::uint64_t> written;
+  std::counting_semaphore<> may_write(0);
+  auto writer = value_of(PersistenceWorker::spawn([&](const SessionSave& save) -> Result<> {
+    may_write.acquire();
+    written.push_back(save.tick);
+    return {};
+  }));
+
+  std::future<Result<>> first = value_of(writer->queue_save({.tick = 1}));
+  value_of(writer->submit_autosave({.tick = 2}));
+  std::future<Result<>> second = value_of(writer->queue_save({.tick = 3}));
+  EXPECT_EQ(first.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+  may_write.release(3);
+  EXPECT_EQ(outcome_of(writer->finish({.tick = 4})), "ok");
+  EXPECT_EQ(outcome_of(first.get()), "ok");
+  EXPECT_EQ(outcome_of(second.get()), "ok");
+  EXPECT_THAT(written, ElementsAre(1, 3, 4));
+  EXPECT_EQ(outcome_of(writer->queue_save({})), "save writer is stopping");
+}
+
 }  // namespace
 }  // namespace game::server::persistence

@@ -5,6 +5,7 @@
 #include "kit/results.hpp"
 #include "server/persistence/document.hpp"
 #include "server/seats.hpp"
+#include "server_fixtures/held_saves.hpp"
 #include "server_fixtures/test_world.hpp"
 #include "support/pool.hpp"
 
@@ -15,7 +16,9 @@ using kit::outcome_of;
 using kit::value_of;
 using persistence::SessionSave;
 using persistence::SessionStore;
+using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 
 const network::SetControls full_throttle{{.throttle = 1.0f, .starter = true}};
 
@@ -83,7 +86,8 @@ TEST(Saves, AreWrittenEveryMinuteAndOnLeavingAndKeepParkedAccounts) {
   const PeerId driver = set_off(world);
   const PeerId other = world.enter_game("other");
   world.disconnect(driver);
-  EXPECT_EQ(world.send(other, network::ReturnToMenu{}), "World saved: New World");
+  EXPECT_EQ(world.send(other, network::ReturnToMenu{}), "ok");
+  EXPECT_EQ(world.await_notice(other), "World saved: New World");
   EXPECT_EQ(value_of(store_of(world).load())->players.at(0).active_vehicle_id, 1u);
 
   world.session().tick = 2999;
@@ -108,6 +112,39 @@ TEST(Saves, ForLeaversAreSpacedOutButNeverForgotten) {
     if (!saves.take_due(tick).empty()) saved_at.push_back(tick);
   }
   EXPECT_THAT(saved_at, testing::ElementsAre(5000, 5001, 5002, 5600, 6200));
+}
+
+TEST(Saves, ForLeaversAreWrittenInTurnWhileTheWorldGoesOn) {
+  TestWorld world;
+  std::vector<PeerId> leavers;
+  for (const char* account : {"first", "gone", "third", "late"}) leavers.push_back(world.enter_game(account));
+  std::vector<std::uint64_t> left_at;
+  std::uint64_t let_go_at = 0;
+  {
+    HeldSaves disk(world.server());
+    for (const PeerId leaver : leavers) {
+      // After the first three, the fourth save waits for its spacing, and then for room at the writer.
+      if (leaver == leavers[3]) world.tick(MenuSaves::spacing_ticks);
+      EXPECT_EQ(world.send(leaver, network::ReturnToMenu{}), "ok");
+      left_at.push_back(world.session().tick);
+    }
+    world.disconnect(leavers[1]);
+    world.tick(50);
+    for (const PeerId leaver : leavers) EXPECT_THAT(world.take_events<network::Notice>(leaver), IsEmpty());
+    let_go_at = world.session().tick;
+    disk.let_go();
+    for (const PeerId leaver : {leavers[0], leavers[2], leavers[3]}) {
+      EXPECT_EQ(world.await_notice(leaver), "World saved: New World");
+    }
+    EXPECT_FALSE(disk.let_go_by_itself());
+    const std::vector<std::uint64_t> written = disk.written_ticks();
+    ASSERT_EQ(written.size(), 4u);
+    EXPECT_THAT(std::vector(written.begin(), written.begin() + 3), ElementsAre(left_at[0], left_at[1], left_at[2]));
+    EXPECT_GT(written[3], let_go_at);
+  }
+  const SessionSave last =
+      value_of(persistence::read_save(world.save_path(), world.save_path().stem().string())).value();
+  EXPECT_EQ(last.players.size(), 4u);
 }
 
 TEST(Saves, OneBrokenVehicleDoesNotCostTheWorld) {

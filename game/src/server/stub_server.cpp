@@ -100,12 +100,18 @@ void StubServer::dispatch_commands() {
 }
 
 void StubServer::save_for_leavers() {
-  const std::set<network::PeerId> leavers = menu_saves_.take_due(session_.tick);
+  std::set<network::PeerId> leavers = menu_saves_.take_due(session_.tick);
   if (leavers.empty()) return;
-  const Result<> saved = slot_.writer->save(capture_session());
-  if (!saved) logger.warn("session save failed: {}", saved.error());
-  for (const network::PeerId peer : leavers) {
-    events_.notify(peer, saved ? "World saved: " + session_.display_name : "The world could not be saved");
+  // The world goes on while a leaver's save is written, for waiting on a save this size would freeze every player.
+  Result<std::future<Result<>>> queued = slot_.writer->queue_save(capture_session());
+  if (!queued) return tell_leavers({std::move(leavers), std::unexpected(queued.error())});
+  menu_saves_.handed_over(std::move(leavers), std::move(*queued));
+}
+
+void StubServer::tell_leavers(const MenuSaves::Written& written) {
+  if (!written.outcome) logger.warn("session save failed: {}", written.outcome.error());
+  for (const network::PeerId peer : written.leavers) {
+    events_.notify(peer, written.outcome ? "World saved: " + session_.display_name : "The world could not be saved");
   }
 }
 
@@ -118,6 +124,7 @@ void StubServer::run_contracts() {
 
 void StubServer::run_persistence() {
   if (const auto error = slot_.writer->take_autosave_error()) logger.warn("session autosave failed: {}", *error);
+  for (const MenuSaves::Written& written : menu_saves_.take_written()) tell_leavers(written);
   if (session_.tick % autosave_period_ticks != 0) return;
   if (const Result<> submitted = slot_.writer->submit_autosave(capture_session()); !submitted) {
     logger.warn("session autosave failed at {}: {}", slot_.store.path().string(), submitted.error());
@@ -128,8 +135,10 @@ persistence::SessionSave StubServer::capture_session() const {
   return server::capture_session(session_, weather_, slot_.store.slot_id());
 }
 
+/// The final save is written after every save handed over before it, so every leaver hears how theirs went.
 Result<> StubServer::finish() {
   const Result<> saved = with_context("final session save failed", slot_.writer->finish(capture_session()));
+  for (const MenuSaves::Written& written : menu_saves_.take_written()) tell_leavers(written);
   constexpr Logger lifecycle("game::server::lifecycle");
   saved ? lifecycle.info("session saved at {}", slot_.store.path().string()) : lifecycle.warn("{}", saved.error());
   return saved;

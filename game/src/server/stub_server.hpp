@@ -27,6 +27,7 @@ class StubServer {
   persistence::SessionSave capture_session() const;
 
   Session& session() { return session_; }
+  SaveSlot& save_slot() { return slot_; }
   const Geography& geography() const { return geography_; }
   const Weather& weather() const { return weather_; }
   const network::ServerPerformanceSnapshot& last_tick() const { return last_tick_; }
@@ -35,6 +36,7 @@ class StubServer {
   void follow_connections();
   void dispatch_commands();
   void save_for_leavers();
+  void tell_leavers(const MenuSaves::Written& written);
   void run_contracts();
   void run_persistence();
 

@@ -13,15 +13,17 @@ Result<std::unique_ptr<PersistenceWorker>> PersistenceWorker::spawn(Write write)
 
 PersistenceWorker::~PersistenceWorker() { stop(); }
 
-Result<> PersistenceWorker::save(SessionSave document) {
+Result<std::future<Result<>>> PersistenceWorker::queue_save(SessionSave document) {
   std::unique_lock lock(mutex_);
   if (stopping_) return failure("save writer is stopping");
   autosave_.reset();
   std::future<Result<>> outcome = queue_.emplace_back(std::move(document)).outcome.get_future();
   lock.unlock();
   has_work_.notify_one();
-  return outcome.get();
+  return outcome;
 }
+
+Result<> PersistenceWorker::save(SessionSave document) { return QM_TRY(queue_save(std::move(document))).get(); }
 
 Result<> PersistenceWorker::submit_autosave(SessionSave document) {
   const std::scoped_lock lock(mutex_);

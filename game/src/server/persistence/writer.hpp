@@ -23,7 +23,11 @@ class PersistenceWorker {
   static Result<std::unique_ptr<PersistenceWorker>> spawn(Write write);
   ~PersistenceWorker();
 
-  /// Waits until the document is written. It makes any waiting autosave needless.
+  /// Queues the document behind every save handed over before it, and makes any waiting autosave needless. The future
+  /// tells how the write went. Each document is a copy of the whole world, so callers keep the queue short.
+  Result<std::future<Result<>>> queue_save(SessionSave document);
+
+  /// Like `queue_save`, and waits until the document is written.
   Result<> save(SessionSave document);
 
   /// Takes the place of any autosave that still waits, so a slow disk builds no backlog.
