@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include "worldgen/bases/clear_ground.hpp"
 #include "worldgen/bases/placement.hpp"
 #include "worldgen/region/region.hpp"
 
@@ -36,5 +37,13 @@ void bases(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(generate_bases_from_registry(world));
 }
 BENCHMARK(bases)->Name("worldgen/bases")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The build spots of the starter base, its region compiled along with them, as the server finds them at start.
+void clear_ground(benchmark::State& state) {
+  const PlanetInhabitedRegistry& world = canonical_planet_inhabited();
+  static const BaseDefinition base = generate_bases_from_registry(world)[0];
+  for (auto _ : state) benchmark::DoNotOptimize(find_clear_ground(base, world));
+}
+BENCHMARK(clear_ground)->Name("worldgen/clear_ground")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

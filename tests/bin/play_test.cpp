@@ -21,6 +21,7 @@ using server::TestWorld;
 glm::vec3 seat_of(const BuildFrameView& vehicle) {
   const auto is_seat = [](const auto& block) { return engine::parts::is_seat(block.kind.adapter()); };
   const auto coord = std::ranges::find_if(vehicle.grid.blocks, is_seat)->coord;
+  if (!vehicle.active) return vehicle.origin_local_m + engine::parts::cell_center_m(coord);
   return std::ranges::find(vehicle.simulated_blocks, coord, &SimulatedBlockSnapshot::coord)->position_local_m;
 }
 
@@ -36,14 +37,17 @@ TEST(Play, BuildDriveBeSeenLeaveAndFindEverythingAgain) {
     driver.await([&] { return !driver.view.build_frames.empty(); });
     const std::uint64_t id = driver.vehicle().id;
     driver.send(SetDesign{id, truck});
-    driver.send(SpawnVehicle{id});
     driver.send(SaveBlueprint{"Truck", truck});
-    driver.await([&] { return driver.vehicle().active; });
+    driver.await([&] { return driver.vehicle().grid.blocks == truck.blocks; });
 
+    // Nobody is on the brake of a truck just spawned, and it rolls off down the slightest slope. So its driver waits
+    // beside its seat.
     const glm::vec3 seat = seat_of(driver.vehicle());
     const glm::vec3 start = driver.view.character->position_local_m;
     driver.walk_to({seat.x + 1.5f, start.y, start.z}, 0.5f);
     driver.walk_to({seat.x + 1.5f, start.y, seat.z}, 1.0f);
+    driver.send(SpawnVehicle{id});
+    driver.await([&] { return driver.vehicle().active; });
     driver.send(EnterVehicle{id});
     driver.await([&] { return driver.view.controlled_vehicle_id == id; });
     driver.send(SetControls{{.throttle = 1.0f, .starter = true}});

@@ -147,6 +147,50 @@ TEST(World, CrossingATileEdgeChangesTheNumbersButMovesNothing) {
   EXPECT_LT(straight_distance_m(vehicle_before, frame.position()), 0.001);
 }
 
+TEST(World, TheFirstDriveFromEveryBaseGoesAHundredMetresNorth) {
+  TestWorld world;
+  const PeerId driver = world.enter_game("driver");
+  const parts::VehicleGrid truck = designs::load("truck");
+  std::map<VehicleId, planet::PlanetLocalFrame> starts;
+  for (const BaseSite& base : world.session().bases) {
+    const VehicleId id = world.session().next_vehicle_id++;
+    BuildFrame& frame = world.session().frames[id] = {id, driver, "driver", base.definition.id};
+    frame.design = Design(truck);
+    frame.return_to(base, world.session().frames);
+    frame.simulation.emplace(vehicle::VehicleAssemblyGraph::derive(truck), truck, frame.origin_m);
+    frame.controls = {.throttle = 1.0f, .starter = true};
+    starts.emplace(id, tangent_frame_at(frame.position()));
+  }
+  const auto north_m = [&](VehicleId id) { return starts.at(id).fixed_to_local_f32(world.frame(id).position()).z; };
+  for (int second = 0; second < 40; ++second) {
+    world.tick(50);
+    if (std::ranges::all_of(starts, [&](const auto& start) { return north_m(start.first) > 100.0f; })) break;
+  }
+  for (const auto& start : starts) EXPECT_GT(north_m(start.first), 100.0f) << world.frame(start.first).base_id;
+}
+
+TEST(World, AVehicleKeepsItsBuildSpotWhileItStandsAnywhereOnIt) {
+  TestWorld world;
+  const PeerId owner = world.enter_game("owner");
+  const parts::VehicleGrid truck = designs::load("truck");
+  const BaseSite& dock = world.session().bases.back();
+  const planet::PlanetFixedPosition& first_spot = dock.ground.build_frames.front();
+  BuildFrames frames;
+  BuildFrame& parked = frames[1] = {1, owner, "owner", "parked"};
+  parked.return_to(dock, frames);
+  parked.simulation.emplace(vehicle::VehicleAssemblyGraph::derive(truck), truck, parked.origin_m);
+
+  BuildFrame& next = frames[2] = {2, owner, "owner", "next"};
+  for (const float east_m : {8.0f, -12.0f, 40.0f}) {
+    for (vehicle::RigidBodyState& body : parked.simulation->bodies)
+      body.position = parked.origin_m + glm::vec3(east_m, 1, 0);
+    next.return_to(dock, frames);
+    const bool is_on_first_spot = straight_distance_m(next.position(), first_spot) < 1.0;
+    EXPECT_EQ(is_on_first_spot, std::abs(east_m) > worldgen::build_spot_half_side_m(dock.definition.workspace))
+        << east_m;
+  }
+}
+
 TEST(World, SensorsMeasureTheirOwnPlace) {
   TestWorld world;
   const PeerId peer = world.connect("pilot");

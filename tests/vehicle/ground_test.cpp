@@ -107,6 +107,49 @@ TEST(Collision, IgnoresTheFarWallOfATurnedBuilding) {
   EXPECT_GT(crate.bodies[0].position.z - crate.bodies[0].position.x, 0.3f) << "the near wall holds";
 }
 
+TEST(Collision, TakesAPartOutOfAThinPanelThroughTheFaceItEntered) {
+  // A door panel 0.1 m thick, its face to the south and its end to the west. Each crate reaches 0.01 m in.
+  MeshGround door;
+  door.add_box({{0, 0, 0}, {3, 2, 0.1f}});
+  const struct {
+    const char* how;
+    glm::vec3 crate_at;
+    glm::vec3 normal;
+  } cases[] = {
+      {"through the face, far from the end", {1.5f, 1, -0.24f}, {0, 0, -1}},
+      {"through the face, across the end", {0, 1, -0.24f}, {0, 0, -1}},
+      {"through the end, across the face", {-0.24f, 1, 0.05f + 0.25f}, {-1, 0, 0}},
+      {"onto the top, across the end", {0, 2.24f, 0.3f}, {0, 1, 0}},
+  };
+  for (const auto& [how, crate_at, normal] : cases) {
+    Simulation crate = spawn(solid_box({}, {}), crate_at);
+    const auto contact = deepest_static_contact_for_shape(*crate.part_collision_shape({}), door.triangles);
+    ASSERT_TRUE(contact) << how;
+    EXPECT_EQ(contact->normal, normal) << how;
+    EXPECT_NEAR(contact->depth, 0.01f, 1e-4f) << how;
+  }
+}
+
+TEST(Collision, StopsTheTruckAtADoorWithoutThrowingItAside) {
+  // A roller door in front of a workshop, its end across the truck's front.
+  ProvingGround yard{MeshGround::level()};
+  yard.ground.add_box({{-0.5f, 0, 10}, {6, 3.4f, 10.1f}});
+  yard.ground.add_box({{-2, 0, 10.1f}, {8, 4.1f, 20}});
+  Simulation truck = spawn(designs::load("truck"), {0, 0.5f, 0});
+  const RigidBodyState& body = truck.bodies[0];
+  yard.run(truck, 50);
+  const float start_x_m = body.position.x;
+  truck.controls = {.throttle = 1.0f, .starter = true};
+  for (int tick = 0; tick < 400; ++tick) {
+    yard.run(truck, 1);
+    ASSERT_LT(std::abs(body.position.x - start_x_m), 0.1f) << tick;
+    ASSERT_LT(lowest_point_m(truck), 0.05f) << tick;
+  }
+  Aabb box;
+  for (const VehicleCollisionShape& shape : truck.body_collision_shapes(0)) box.enclose(shape.bounds);
+  EXPECT_NEAR(box.max.z, 10.0f, 0.01f) << "it stands against the door";
+}
+
 TEST(Collision, HoldsUpABodyWhoseSlackSpringHasLetTheOtherGo) {
   const planet::PlanetLocalFrame frame =
       kit::value_of(planet::PlanetLocalFrame::from_geodetic(place_at_elevation(100.0f, 300.0f)));

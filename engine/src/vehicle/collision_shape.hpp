@@ -38,7 +38,8 @@ inline Aabb before_descent(const Aabb& box, float descent_m) {
 /// The point that lies deepest behind a triangle, and the last of equals.
 ///
 /// Open ground is solid all the way down, so it also catches a shape that has sunk wholly below it within the last
-/// `descent_m`. A face of a structure or of scenery counts only for a shape that reaches through it.
+/// `descent_m`. A face of a structure or of scenery counts only for a shape that reaches through it, and only at the
+/// points for which no other such face lies nearer: a point is never pushed out further than it has gone in.
 std::optional<StaticShapeContact> deepest_static_contact_for_shape(
     const VehicleCollisionShape& shape, std::span<const world_collision::CollisionTriangle> triangles,
     float descent_m = 0.0f);

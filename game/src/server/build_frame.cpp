@@ -5,7 +5,7 @@
 namespace game::server {
 namespace {
 
-/// A frame or a vehicle this near the middle of a build spot takes it up.
+/// A frame or a vehicle this near the middle of a build spot, or anywhere over its square, takes it up.
 constexpr double spot_radius_m = 6.0;
 
 /// The lowest layer of cells clears the ground by this much.
@@ -18,9 +18,15 @@ glm::vec3 BuildFrame::reference_point_m() const {
 }
 
 void BuildFrame::return_to(const BaseSite& base, const BuildFrames& others) {
+  const float half_side_m = worldgen::build_spot_half_side_m(base.definition.workspace);
   const auto is_free = [&](const planet::PlanetFixedPosition& spot) {
+    const planet::PlanetLocalFrame around = tangent_frame_at(spot);
+    const auto stands_on_spot = [&](const planet::PlanetFixedPosition& position) {
+      const glm::vec2 offset = glm::abs(xz(around.fixed_to_local_f32(position)));
+      return straight_distance_m(position, spot) < spot_radius_m || std::max(offset.x, offset.y) < half_side_m;
+    };
     return std::ranges::none_of(others, [&](const auto& other) {
-      return other.first != vehicle_id && straight_distance_m(other.second.position(), spot) < spot_radius_m;
+      return other.first != vehicle_id && stands_on_spot(other.second.position());
     });
   };
   const std::vector<planet::PlanetFixedPosition>& spots = base.ground.build_frames;

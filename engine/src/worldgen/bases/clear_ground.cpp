@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "planet/sampling.hpp"
+#include "support/log.hpp"
 #include "world_collision/terrain.hpp"
 #include "worldgen/ground.hpp"
 #include "worldgen/region/region.hpp"
@@ -27,16 +28,17 @@ constexpr float metres_per_wet_spot = 1'000.0f;
 /// Rays start this far above the base, and go as far below it.
 constexpr float survey_height_m = 500.0f;
 
+/// Vehicles start facing north and cannot steer, so a frame wants a way ahead that far, as wide as its workspace,
+/// without objects or water and no steeper than a loaded truck climbs.
+constexpr float way_ahead_m = 100.0f;
+constexpr float steepest_way_ahead = 0.2f;
+
+constexpr Logger logger("engine::worldgen::bases::clear_ground");
+
 CompiledPlanetRegion region_around(const planet::PlanetFixedPosition& position, const PlanetInhabitedRegistry& world) {
   const planet::GeodeticCoord place = must(position.to_geodetic(), "a base has a place");
   const auto tile = must(planet::PlanetTileId::from_geodetic(place, region_tile_level), "a base lies in a tile");
   return must(CompiledPlanetRegion::compile(tile, region_detail_radius_m, world), "the region of a base compiles");
-}
-
-/// Half the side of a square that holds the workspace, whichever way it is laid.
-float half_side_of(const WorkspaceBounds& workspace) {
-  const glm::ivec2 cells = glm::max(glm::abs(xz(workspace.min_cells)), glm::abs(xz(workspace.max_cells)));
-  return (static_cast<float>(std::max(cells.x, cells.y)) + 0.5f) * grid_cell_m;
 }
 
 /// Hands out squares of open ground around a base, in the frame of its region.
@@ -52,6 +54,7 @@ class Surveyor {
       const glm::vec3 position = region_.frame.fixed_to_local_f32(yard.frame.local_f32_to_fixed(object.position()));
       taken_.push_back(Rect::around(xz(position), object.reach_m()));
     }
+    objects_ = taken_;
   }
 
   const glm::vec3& origin() const { return origin_; }
@@ -74,10 +77,18 @@ class Surveyor {
   }
 
   /// Takes the first of the spots that is still open, and gives its middle at the height of its highest ground.
-  std::optional<glm::vec3> claim(std::span<const glm::vec2> spots, float half_side_m) {
-    for (const glm::vec2& spot : spots) {
+  /// `ways_ahead`, if given, says for each spot whether a vehicle can drive off it; it is filled in as needed.
+  std::optional<glm::vec3> claim(std::span<const glm::vec2> spots, float half_side_m,
+                                 std::vector<std::optional<bool>>* ways_ahead = nullptr) {
+    for (std::size_t index = 0; index < spots.size(); ++index) {
+      const glm::vec2& spot = spots[index];
       const Rect square = Rect::around(spot, half_side_m);
       if (!is_open(square)) continue;
+      if (ways_ahead) {
+        std::optional<bool>& has_way = (*ways_ahead)[index];
+        if (!has_way) has_way = has_way_ahead(spot, half_side_m);
+        if (!*has_way) continue;
+      }
       taken_.push_back(square);
       return at_height(spot,
                        ground_under(square, saturating_cast<int>(std::ceil(2 * half_side_m / grid_cell_m))).max.y);
@@ -86,6 +97,38 @@ class Surveyor {
   }
 
  private:
+  /// From the middle of the square northwards, along its sides and its middle.
+  bool has_way_ahead(const glm::vec2& spot, float half_side_m) const {
+    const Rect way{{spot.x - half_side_m, spot.y}, {spot.x + half_side_m, spot.y + half_side_m + way_ahead_m}};
+    if (std::ranges::any_of(objects_, [&](const Rect& object) { return object.overlaps(way); })) return false;
+
+    const int rows = saturating_cast<int>(std::ceil((way.max.y - way.min.y) / search_step_m));
+    for (const float x : {way.min.x, spot.x, way.max.x}) {
+      std::optional<float> last_height_m;
+      for (int row = 0; row <= rows; ++row) {
+        const glm::vec2 point{x, std::min(way.min.y + static_cast<float>(row) * search_step_m, way.max.y)};
+        const std::optional<glm::vec3> ground = ground_at(point);
+        if (!ground || is_wet(*ground)) return false;
+        if (last_height_m && std::abs(ground->y - *last_height_m) > steepest_way_ahead * search_step_m) return false;
+        last_height_m = ground->y;
+      }
+    }
+    return true;
+  }
+
+  std::optional<glm::vec3> ground_at(const glm::vec2& point) const {
+    const auto hit = world_collision::raycast_down_in_planet_region(
+        region_.frame, &region_.road_network, at_height(point, origin_.y + survey_height_m), 2 * survey_height_m);
+    if (!hit) return std::nullopt;
+    return hit->point;
+  }
+
+  bool is_wet(const glm::vec3& point) const {
+    const glm::dvec3 fixed_point = fixed(point).vector();
+    return glm::length(fixed_point) < planet::planet_radius_m ||
+           planet::planet_surface_kind(fixed_point) != planet::SurfaceKind::Land;
+  }
+
   /// Buildings count by their outlines: the inside of one touches none of its triangles.
   bool is_open(const Rect& square) const {
     return std::ranges::none_of(taken_, [&](const Rect& other) { return other.overlaps(square.grown_by(walkway_m)); });
@@ -95,9 +138,7 @@ class Surveyor {
     Aabb ground;
     CellRange{{0, 0}, {steps, steps}}.for_each([&](const glm::ivec2& step) {
       const glm::vec2 point = square.min + (square.max - square.min) * glm::vec2(step) / static_cast<float>(steps);
-      const auto hit = world_collision::raycast_down_in_planet_region(
-          region_.frame, &region_.road_network, at_height(point, origin_.y + survey_height_m), 2 * survey_height_m);
-      ground.enclose(must(hit, "there is ground around a base").point);
+      ground.enclose(must(ground_at(point), "there is ground around a base"));
     });
     return ground;
   }
@@ -105,32 +146,44 @@ class Surveyor {
   /// In metres of walking.
   float drawbacks_of(const Rect& square) const {
     const Aabb ground = ground_under(square, rough_survey_steps);
-    const glm::dvec3 lowest = fixed(at_height(square.centre(), ground.min.y)).vector();
-    const bool is_wet = glm::length(lowest) < planet::planet_radius_m ||
-                        planet::planet_surface_kind(lowest) != planet::SurfaceKind::Land;
-    return (ground.max.y - ground.min.y) * metres_per_unevenness_m + (is_wet ? metres_per_wet_spot : 0.0f);
+    const bool is_wet_spot = is_wet(at_height(square.centre(), ground.min.y));
+    return (ground.max.y - ground.min.y) * metres_per_unevenness_m + (is_wet_spot ? metres_per_wet_spot : 0.0f);
   }
 
   CompiledPlanetRegion region_;
   glm::vec3 origin_;
-  std::vector<Rect> taken_;
+  std::vector<Rect> objects_;  ///< what stands in the region and in the yard
+  std::vector<Rect> taken_;    ///< those, and the spots handed out
 };
 
 }  // namespace
 
+float build_spot_half_side_m(const WorkspaceBounds& workspace) {
+  const glm::ivec2 cells = glm::max(glm::abs(xz(workspace.min_cells)), glm::abs(xz(workspace.max_cells)));
+  return (static_cast<float>(std::max(cells.x, cells.y)) + 0.5f) * grid_cell_m;
+}
+
 ClearGround find_clear_ground(const BaseDefinition& base, const PlanetInhabitedRegistry& world) {
   constexpr std::string_view has_room = "a base has open ground beside it";
   Surveyor surveyor(base, world);
-  const float frame_half_side_m = half_side_of(base.workspace);
+  const float frame_half_side_m = build_spot_half_side_m(base.workspace);
   const std::vector<glm::vec2> frame_spots = surveyor.rank_spots(frame_half_side_m, surveyor.origin());
 
-  const glm::vec3 first_frame = must(surveyor.claim(frame_spots, frame_half_side_m), has_room);
+  std::vector<std::optional<bool>> ways_ahead(frame_spots.size());
+  const auto claim_frame = [&] {
+    if (const auto frame = surveyor.claim(frame_spots, frame_half_side_m, &ways_ahead)) return frame;
+    const auto frame = surveyor.claim(frame_spots, frame_half_side_m);
+    if (frame) logger.info("a build frame at base {} has no clear way ahead", base.id);
+    return frame;
+  };
+
+  const glm::vec3 first_frame = must(claim_frame(), has_room);
   const glm::vec3 player =
       must(surveyor.claim(surveyor.rank_spots(player_half_side_m, first_frame), player_half_side_m), has_room);
 
   ClearGround ground{surveyor.fixed(player), {surveyor.fixed(first_frame)}};
   while (ground.build_frames.size() < most_build_frames) {
-    const auto frame = surveyor.claim(frame_spots, frame_half_side_m);
+    const auto frame = claim_frame();
     if (!frame) break;
     ground.build_frames.push_back(surveyor.fixed(*frame));
   }

@@ -16,9 +16,13 @@ struct ClearGround {
   planet::PlanetFixedPosition player;
 
   /// The middles of one to eight squares, best first, that each hold the base's whole workspace with room to walk
-  /// around it. Each lies as high as the highest ground under the workspace: the floor of a design goes here.
+  /// around it. Each lies as high as the highest ground under the workspace: the floor of a design goes here. Those
+  /// from which a vehicle can drive north, the way it faces, come first; the others only where there are no more.
   std::vector<planet::PlanetFixedPosition> build_frames;
 };
+
+/// Half the side of a build spot: a square that holds the workspace, whichever way it is laid.
+float build_spot_half_side_m(const WorkspaceBounds& workspace);
 
 /// This compiles the base's region to look at, so keep the result.
 ClearGround find_clear_ground(const BaseDefinition& base, const PlanetInhabitedRegistry& world);
