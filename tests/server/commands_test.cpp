@@ -263,6 +263,7 @@ TEST(CommandScheduler, SharesTheTickAndMakesHeavyWorkWait) {
       return received.peer_id == 1 ? work_of_first_peer : 0;
     });
   };
+  for (PeerId peer = 1; peer <= 11; ++peer) scheduler.add_peer(peer, std::to_string(peer));
   for (int count = 0; count < 64; ++count) EXPECT_TRUE(scheduler.enqueue({1}));
   EXPECT_FALSE(scheduler.enqueue({1}));
   run(0);
@@ -275,14 +276,48 @@ TEST(CommandScheduler, SharesTheTickAndMakesHeavyWorkWait) {
   for (int tick = 0; tick < 3; ++tick) run(2 * CommandScheduler::max_saved_work);
   EXPECT_EQ(served[1], 1);
   for (PeerId peer = 2; peer <= 11; ++peer) EXPECT_NEAR(served[peer], (3 * 128 - 1) / 10.0, 1.0);
+}
 
-  const PeerId reconnected = 12;
-  for (PeerId peer = 1; peer < reconnected; ++peer) scheduler.remove_peer(peer);
-  scheduler.enqueue({reconnected});
+TEST(CommandScheduler, KeepsADebtWithItsAccountAndGivesEveryoneElseAFreshStart) {
+  CommandScheduler scheduler;
+  std::map<PeerId, int> served;
+  const auto run = [&](Work work) {
+    scheduler.run([&](const ReceivedClientCommand& received) {
+      ++served[received.peer_id];
+      return work;
+    });
+  };
+  PeerId next_peer = 1;
+  const auto join = [&](std::string account) {
+    const PeerId peer = next_peer++;
+    scheduler.add_peer(peer, std::move(account));
+    scheduler.enqueue({peer});
+    return peer;
+  };
+
+  const PeerId heavy = join("heavy");
+  run(2 * CommandScheduler::max_saved_work);
+  scheduler.remove_peer(heavy);
+  const PeerId newcomer = join("newcomer"), returning = join("heavy");
   run(0);
-  EXPECT_EQ(served[reconnected], 0);
-  for (int tick = 0; tick < 300; ++tick) run(0);
-  EXPECT_EQ(served[reconnected], 1);
+  EXPECT_EQ(served[newcomer], 1);
+  EXPECT_EQ(served[returning], 0);
+  for (int tick = 0; tick < 600; ++tick) run(0);
+  EXPECT_EQ(served[returning], 1);
+  scheduler.remove_peer(returning);
+  EXPECT_EQ(scheduler.accounts_in_debt(), 0);
+
+  // Strangers under ever new keys, each leaving a debt that would take days to make up.
+  for (std::size_t stranger = 0; stranger < CommandScheduler::max_accounts_in_debt + 10; ++stranger) {
+    const PeerId peer = join(fmt::format("stranger-{}", stranger));
+    run(std::numeric_limits<std::int32_t>::max());
+    scheduler.remove_peer(peer);
+  }
+  EXPECT_EQ(scheduler.accounts_in_debt(), CommandScheduler::max_accounts_in_debt);
+  const PeerId later = join("later"), stranger = join("stranger-4100");
+  run(0);
+  EXPECT_EQ(served[later], 1);
+  EXPECT_EQ(served[stranger], 0);
 }
 
 TEST(EventOutbox, KeepsTheOrderWhileAConnectionIsFull) {

@@ -79,6 +79,7 @@ void StubServer::follow_connections() {
   for (const network::ConnectedPeer& peer : connected) {
     if (session_.players.contains(peer.id)) continue;
     admit_player(session_, peer);
+    commands_.add_peer(peer.id, peer.account_subject);
     events_.add_peer(peer.id);
     events_.send(peer.id, network::Joined{peer.id, session_.identity});
   }
