@@ -21,7 +21,7 @@ struct CommandContext {
 };
 
 /// Applies the command, or changes nothing and tells the sender why.
-void handle_command(CommandContext& context, const network::ClientCommand& command);
+void handle_command(CommandContext& context, const Result<network::ClientCommand>& command);
 
 // Each of these checks everything before it changes anything, and words a failure for the player.
 
