@@ -180,6 +180,33 @@ TEST_F(Commands, BlueprintsStayInTheSendersOwnFolder) {
   EXPECT_EQ(world.send(owner, SaveBlueprint{"2", truck}), "ok");
 }
 
+TEST(Blueprints, TakeUpOnlySoManyFoldersAndBytesOfTheServersDiskAfterARestartToo) {
+  const parts::VehicleGrid truck = designs::load("truck");
+  const std::uint64_t truck_bytes = value_of(parts::VehicleBlueprint("A", truck).to_json_pretty()).size();
+  TestWorld world({.max_folders = 2, .max_bytes = 3 * truck_bytes + truck_bytes / 2});
+  const auto save = [&](std::string account, std::string name) {
+    const PeerId peer = world.connect(std::move(account));
+    const std::string outcome = world.send(peer, SaveBlueprint{std::move(name), truck});
+    world.disconnect(peer);
+    return outcome;
+  };
+  EXPECT_EQ(save("first", "A"), "ok");
+  EXPECT_EQ(save("second", "A"), "ok");
+  EXPECT_EQ(save("third", "A"), "Blueprint not saved: the server keeps the blueprints of at most 2 accounts");
+  EXPECT_EQ(save("first", "B"), "ok");
+
+  world.stop();
+  value_of(world.start());
+  EXPECT_EQ(save("third", "A"), "Blueprint not saved: the server keeps the blueprints of at most 2 accounts");
+  EXPECT_EQ(save("second", "B"),
+            fmt::format("Blueprint not saved: the blueprints of all accounts may take up at most {} bytes",
+                        3 * truck_bytes + truck_bytes / 2));
+  EXPECT_EQ(save("second", "A"), "ok");
+  const PeerId first = world.connect("first");
+  EXPECT_EQ(world.send(first, LoadBlueprint{"B"}), "ok");
+  EXPECT_EQ(world.take_events<Blueprint>(first).at(0).blueprint, parts::VehicleBlueprint("B", truck));
+}
+
 TEST_F(Commands, CargoIsCollectedCarriedAndClearedEvenFromAParkedVehicle) {
   const contracts::Contract& contract =
       *std::ranges::min_element(world.session().contracts.market(), {}, &contracts::Contract::cargo_mass_kg);
