@@ -281,39 +281,37 @@ TEST(ContractDirector, KeepsTimeForContractsUnderWayForWeeks) {
   }
 }
 
-TEST(CommandScheduler, SharesTheTickAndMakesHeavyWorkWait) {
-  CommandScheduler scheduler;
-  std::map<PeerId, int> served;
-  const auto run = [&](Work work_of_first_peer) {
+class CommandScheduling : public testing::Test {
+ protected:
+  /// One tick, in which a command of `heavy` takes that much work and any other none.
+  void run(Work work, std::optional<PeerId> heavy = std::nullopt) {
     scheduler.run([&](const ReceivedClientCommand& received) {
       ++served[received.peer_id];
-      return received.peer_id == 1 ? work_of_first_peer : 0;
+      return !heavy || received.peer_id == *heavy ? work : 0;
     });
-  };
+  }
+
+  CommandScheduler scheduler;
+  std::map<PeerId, int> served;
+};
+
+TEST_F(CommandScheduling, SharesTheTickAndMakesHeavyWorkWait) {
   for (PeerId peer = 1; peer <= 11; ++peer) scheduler.add_peer(peer, std::to_string(peer));
   for (int count = 0; count < 64; ++count) EXPECT_TRUE(scheduler.enqueue({1}));
   EXPECT_FALSE(scheduler.enqueue({1}));
-  run(0);
+  run(0, 1);
   EXPECT_EQ(served[1], 16);
 
   served.clear();
   for (PeerId peer = 2; peer <= 11; ++peer) {
     for (int count = 0; count < 64; ++count) scheduler.enqueue({peer});
   }
-  for (int tick = 0; tick < 3; ++tick) run(2 * CommandScheduler::max_saved_work);
+  for (int tick = 0; tick < 3; ++tick) run(2 * CommandScheduler::max_saved_work, 1);
   EXPECT_EQ(served[1], 1);
   for (PeerId peer = 2; peer <= 11; ++peer) EXPECT_NEAR(served[peer], (3 * 128 - 1) / 10.0, 1.0);
 }
 
-TEST(CommandScheduler, KeepsADebtWithItsAccountAndGivesEveryoneElseAFreshStart) {
-  CommandScheduler scheduler;
-  std::map<PeerId, int> served;
-  const auto run = [&](Work work) {
-    scheduler.run([&](const ReceivedClientCommand& received) {
-      ++served[received.peer_id];
-      return work;
-    });
-  };
+TEST_F(CommandScheduling, KeepsADebtWithItsAccountAndGivesEveryoneElseAFreshStart) {
   PeerId next_peer = 1;
   const auto join = [&](std::string account) {
     const PeerId peer = next_peer++;
