@@ -64,6 +64,7 @@ class ReadingNetworkInput {
   /// Why what was read must not be used, worded for the player.
   const std::optional<std::string>& refusal() const { return refusal_; }
 
+  /// The kind of an id in the input; where the id may not have a placeholder, the unknown part's, and a refusal.
   BlockKind kind_of(std::string_view id);
 
  private:
