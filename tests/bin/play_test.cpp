@@ -153,5 +153,27 @@ TEST(Play, ClaimCollectDeliverAndBePaid) {
   EXPECT_EQ(server.interrupt(), 0) << server.log();
 }
 
+TEST(Play, AStrangerNamingThousandsOfMissingPartsUsesUpNoneOfWhatOthersNeed) {
+  using engine::parts::BlockKind;
+  const kit::TemporaryFolder home;
+  ServerProcess server(home.path(), {"127.0.0.1:0", "--new-world", "Haulage"});
+  Player stranger(server, SigningKey());
+  engine::parts::VehicleGrid junk;
+  for (std::int32_t index = 0; index < 5000; ++index) {
+    junk.blocks.push_back({{index, 0, 0}, BlockKind::from_canonical_id(fmt::format("junk:{}", index))});
+  }
+  stranger.send(SaveBlueprint{"Junk", junk});
+  stranger.await_event(R"(Command refused: part \"junk:256\" is unknown here, and a connection may name at most 256)");
+  stranger.send(ListBlueprints{});
+  stranger.await_event(R"({"Blueprints":{"names":[]}})");
+
+  Player modder(server, SigningKey());
+  engine::parts::VehicleGrid modded;
+  modded.blocks.push_back({{0, 0, 0}, BlockKind::from_canonical_id("mod:winch")});
+  modder.send(SaveBlueprint{"Modded", modded});
+  modder.await_event(R"({"Blueprints":{"names":["Modded"]}})");
+  EXPECT_EQ(server.interrupt(), 0) << server.log();
+}
+
 }  // namespace
 }  // namespace game::bin

@@ -60,7 +60,7 @@ TEST_F(Listener, CarriesCommandsInAndEventsAndSnapshotsOut) {
   value_of(
       client.send(FrameKind::Command, R"({"SetControls":{"throttle":1,"starter":true,"steering":0,"brake":false}})"));
   await([&] { return commands.size() == 1; });
-  EXPECT_TRUE(std::get<SetControls>(commands[0].command).controls.starter);
+  EXPECT_TRUE(std::get<SetControls>(*commands[0].command).controls.starter);
 
   ServerEvent notice = Notice{"hello"};
   const std::string largest(max_frame_size - 1, 'x');
@@ -77,7 +77,7 @@ TEST_F(Listener, KeepsEveryCommandOfAFloodInOrderEvenAfterTheClientHasGone) {
     for (std::uint64_t id = 0; id < 1000; ++id) value_of(client.send(SpawnVehicle{id}));
   }
   await([&] { return commands.size() == 1000 && peers.empty(); });
-  for (std::uint64_t id = 0; id < 1000; ++id) ASSERT_EQ(std::get<SpawnVehicle>(commands[id].command).vehicle_id, id);
+  for (std::uint64_t id = 0; id < 1000; ++id) ASSERT_EQ(std::get<SpawnVehicle>(*commands[id].command).vehicle_id, id);
 }
 
 TEST_F(Listener, ABadFrameEndsThatConnectionAlone) {

@@ -187,7 +187,8 @@ TEST(WireSchema, AgreesWithTheServerOnEachGuessAtACommand) {
        false},
   };
   for (const auto& [text, decodes] : cases) {
-    EXPECT_EQ(decode_command(text).has_value(), decodes) << text;
+    parts::PlaceholderAllowance placeholders;
+    EXPECT_EQ(decode_command(text, placeholders).has_value(), decodes) << text;
     EXPECT_EQ(protocol().errors(text, "Command").empty(), decodes) << text;
   }
 }

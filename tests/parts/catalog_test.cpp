@@ -79,21 +79,37 @@ TEST(Catalog, APackageTakesOverItsPlaceholderOnce) {
   EXPECT_EQ(parts.definition({kind.value + 1}).id, "unknown:missing");
 }
 
-TEST(Catalog, ClientsGetOnlySoManyPlaceholders) {
+TEST(Catalog, GivesEachConnectionOnlySoManyPlaceholdersAndAllOfThemOnlySoMany) {
+  constexpr std::size_t per_connection = PlaceholderAllowance::per_connection;
   PartCatalog parts;
+  std::vector<PlaceholderAllowance> connections(max_client_placeholders / per_connection);
   for (std::size_t index = 0; index < max_client_placeholders; ++index) {
-    ASSERT_TRUE(parts.resolve_for_client(fmt::format("junk:{}", index)));
+    ASSERT_TRUE(parts.resolve_for_client(fmt::format("junk:{}", index), connections[index / per_connection]));
   }
-  EXPECT_EQ(outcome_of(parts.resolve_for_client("junk:more")), "too many unknown part ids");
-  EXPECT_TRUE(parts.resolve_for_client("junk:0"));
+  EXPECT_EQ(outcome_of(parts.resolve_for_client("junk:more", connections[0])),
+            "a connection may name at most 256 parts that this server lacks");
+  PlaceholderAllowance late;
+  EXPECT_EQ(outcome_of(parts.resolve_for_client("mod:winch", late)),
+            "the server has no room for more parts that it lacks");
+  EXPECT_TRUE(parts.resolve_for_client("junk:0", late));
+  EXPECT_EQ(late.used, 0);
   EXPECT_EQ(parts.definition(parts.resolve("from:a-save")).id, "from:a-save");
+}
 
+TEST(Catalog, ReadsAPartThatAClientMayNotBringInAsRefused) {
   const std::string overlong = fmt::format(R"([[0,0,0],"{}",0])", std::string(129, 'x'));
   {
-    const ReadingNetworkInput untrusted;
+    PlaceholderAllowance allowance{.used = PlaceholderAllowance::per_connection};
+    ReadingNetworkInput untrusted(allowance);
     EXPECT_THAT(outcome_of(json::read<PlacedBlock>(overlong)), StartsWith("part id exceeds 128 bytes at line 1"));
+    EXPECT_TRUE(json::read<PlacedBlock>(R"([[0,0,0],"core:seat",0])"));
+    EXPECT_FALSE(untrusted.refusal());
+    EXPECT_EQ(value_of(json::read<PlacedBlock>(R"([[0,0,0],"mod:winch",0])")).kind, BlockKind{});
+    EXPECT_EQ(untrusted.refusal(), R"(Command refused: part "mod:winch" is unknown here, and a connection may name )"
+                                   "at most 256 parts that this server lacks");
   }
   EXPECT_TRUE(json::read<PlacedBlock>(overlong));
+  EXPECT_EQ(value_of(json::read<PlacedBlock>(R"([[0,0,0],"mod:winch",0])")).kind.canonical_id(), "mod:winch");
 }
 
 TEST(Catalog, RefusesAPartWithTheFirstRuleThatItBreaks) {

@@ -180,6 +180,33 @@ TEST_F(Commands, BlueprintsStayInTheSendersOwnFolder) {
   EXPECT_EQ(world.send(owner, SaveBlueprint{"2", truck}), "ok");
 }
 
+TEST(Blueprints, TakeUpOnlySoManyFoldersAndBytesOfTheServersDiskAfterARestartToo) {
+  const parts::VehicleGrid truck = designs::load("truck");
+  const std::uint64_t truck_bytes = value_of(parts::VehicleBlueprint("A", truck).to_json_pretty()).size();
+  TestWorld world({.max_folders = 2, .max_bytes = 3 * truck_bytes + truck_bytes / 2});
+  const auto save = [&](std::string account, std::string name) {
+    const PeerId peer = world.connect(std::move(account));
+    const std::string outcome = world.send(peer, SaveBlueprint{std::move(name), truck});
+    world.disconnect(peer);
+    return outcome;
+  };
+  EXPECT_EQ(save("first", "A"), "ok");
+  EXPECT_EQ(save("second", "A"), "ok");
+  EXPECT_EQ(save("third", "A"), "Blueprint not saved: the server keeps the blueprints of at most 2 accounts");
+  EXPECT_EQ(save("first", "B"), "ok");
+
+  world.stop();
+  value_of(world.start());
+  EXPECT_EQ(save("third", "A"), "Blueprint not saved: the server keeps the blueprints of at most 2 accounts");
+  EXPECT_EQ(save("second", "B"),
+            fmt::format("Blueprint not saved: the blueprints of all accounts may take up at most {} bytes",
+                        3 * truck_bytes + truck_bytes / 2));
+  EXPECT_EQ(save("second", "A"), "ok");
+  const PeerId first = world.connect("first");
+  EXPECT_EQ(world.send(first, LoadBlueprint{"B"}), "ok");
+  EXPECT_EQ(world.take_events<Blueprint>(first).at(0).blueprint, parts::VehicleBlueprint("B", truck));
+}
+
 TEST_F(Commands, CargoIsCollectedCarriedAndClearedEvenFromAParkedVehicle) {
   const contracts::Contract& contract =
       *std::ranges::min_element(world.session().contracts.market(), {}, &contracts::Contract::cargo_mass_kg);
@@ -254,35 +281,68 @@ TEST(ContractDirector, KeepsTimeForContractsUnderWayForWeeks) {
   }
 }
 
-TEST(CommandScheduler, SharesTheTickAndMakesHeavyWorkWait) {
-  CommandScheduler scheduler;
-  std::map<PeerId, int> served;
-  const auto run = [&](Work work_of_first_peer) {
+class CommandScheduling : public testing::Test {
+ protected:
+  /// One tick, in which a command of `heavy` takes that much work and any other none.
+  void run(Work work, std::optional<PeerId> heavy = std::nullopt) {
     scheduler.run([&](const ReceivedClientCommand& received) {
       ++served[received.peer_id];
-      return received.peer_id == 1 ? work_of_first_peer : 0;
+      return !heavy || received.peer_id == *heavy ? work : 0;
     });
-  };
+  }
+
+  CommandScheduler scheduler;
+  std::map<PeerId, int> served;
+};
+
+TEST_F(CommandScheduling, SharesTheTickAndMakesHeavyWorkWait) {
+  for (PeerId peer = 1; peer <= 11; ++peer) scheduler.add_peer(peer, std::to_string(peer));
   for (int count = 0; count < 64; ++count) EXPECT_TRUE(scheduler.enqueue({1}));
   EXPECT_FALSE(scheduler.enqueue({1}));
-  run(0);
+  run(0, 1);
   EXPECT_EQ(served[1], 16);
 
   served.clear();
   for (PeerId peer = 2; peer <= 11; ++peer) {
     for (int count = 0; count < 64; ++count) scheduler.enqueue({peer});
   }
-  for (int tick = 0; tick < 3; ++tick) run(2 * CommandScheduler::max_saved_work);
+  for (int tick = 0; tick < 3; ++tick) run(2 * CommandScheduler::max_saved_work, 1);
   EXPECT_EQ(served[1], 1);
   for (PeerId peer = 2; peer <= 11; ++peer) EXPECT_NEAR(served[peer], (3 * 128 - 1) / 10.0, 1.0);
+}
 
-  const PeerId reconnected = 12;
-  for (PeerId peer = 1; peer < reconnected; ++peer) scheduler.remove_peer(peer);
-  scheduler.enqueue({reconnected});
+TEST_F(CommandScheduling, KeepsADebtWithItsAccountAndGivesEveryoneElseAFreshStart) {
+  PeerId next_peer = 1;
+  const auto join = [&](std::string account) {
+    const PeerId peer = next_peer++;
+    scheduler.add_peer(peer, std::move(account));
+    scheduler.enqueue({peer});
+    return peer;
+  };
+
+  const PeerId heavy = join("heavy");
+  run(2 * CommandScheduler::max_saved_work);
+  scheduler.remove_peer(heavy);
+  const PeerId newcomer = join("newcomer"), returning = join("heavy");
   run(0);
-  EXPECT_EQ(served[reconnected], 0);
-  for (int tick = 0; tick < 300; ++tick) run(0);
-  EXPECT_EQ(served[reconnected], 1);
+  EXPECT_EQ(served[newcomer], 1);
+  EXPECT_EQ(served[returning], 0);
+  for (int tick = 0; tick < 600; ++tick) run(0);
+  EXPECT_EQ(served[returning], 1);
+  scheduler.remove_peer(returning);
+  EXPECT_EQ(scheduler.accounts_in_debt(), 0);
+
+  // Strangers under ever new keys, each leaving a debt that would take days to make up.
+  for (std::size_t stranger = 0; stranger < CommandScheduler::max_accounts_in_debt + 10; ++stranger) {
+    const PeerId peer = join(fmt::format("stranger-{}", stranger));
+    run(std::numeric_limits<std::int32_t>::max());
+    scheduler.remove_peer(peer);
+  }
+  EXPECT_EQ(scheduler.accounts_in_debt(), CommandScheduler::max_accounts_in_debt);
+  const PeerId later = join("later"), stranger = join("stranger-4100");
+  run(0);
+  EXPECT_EQ(served[later], 1);
+  EXPECT_EQ(served[stranger], 0);
 }
 
 TEST(EventOutbox, KeepsTheOrderWhileAConnectionIsFull) {

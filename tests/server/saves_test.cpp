@@ -4,6 +4,7 @@
 #include "kit/captured_log.hpp"
 #include "kit/results.hpp"
 #include "server/persistence/document.hpp"
+#include "server/presence.hpp"
 #include "server/seats.hpp"
 #include "server_fixtures/held_saves.hpp"
 #include "server_fixtures/test_world.hpp"
@@ -19,6 +20,7 @@ using persistence::SessionStore;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 const network::SetControls full_throttle{{.throttle = 1.0f, .starter = true}};
 
@@ -102,6 +104,45 @@ TEST(Saves, AreWrittenEveryMinuteAndOnLeavingAndKeepParkedAccounts) {
   EXPECT_EQ(save.players.size(), 2u);
   EXPECT_EQ(save.projects.size(), 2u);
   EXPECT_EQ(world.frame(1).owner_peer_id, again);
+}
+
+TEST(Saves, KeepOnlySoManyStrangersButEveryProjectAndItsOwner) {
+  const kit::CapturedLog log;
+  TestWorld world;
+  const PeerId owner = world.enter_game("owner");
+  ASSERT_EQ(world.send(owner, network::CreateBuildFrame{world.session().bases[0].definition.id, "Hauler"}), "ok");
+  world.disconnect(owner);
+  world.disconnect(world.enter_game("first-visitor"));
+
+  // They come in crowds of many new keys, walk a little, and leave to the menu, which saves the world.
+  constexpr std::size_t strangers = 3000, crowd = 50;
+  for (std::size_t first = 0; first < strangers; first += crowd) {
+    std::vector<std::string> keys;
+    for (std::size_t stranger = first; stranger < first + crowd; ++stranger)
+      keys.push_back(fmt::format("stranger-{:04}", stranger));
+    const std::vector<PeerId> peers = world.enter_game(keys);
+    for (const PeerId peer : peers) world.submit(peer, network::SetCharacterInput{.forward = 1.0f});
+    world.tick();
+    for (const PeerId peer : peers) world.submit(peer, network::ReturnToMenu{});
+    world.tick();
+    world.disconnect(peers);
+  }
+  EXPECT_THAT(log.text(), Not(HasSubstr("save failed")));
+  const SessionSave save = world.server().capture_session();
+  ASSERT_EQ(save.players.size(), max_idle_parked_players + 1);
+  EXPECT_EQ(save.players.front().account_subject, "owner");
+  EXPECT_EQ(save.players.back().account_subject, fmt::format("stranger-{:04}", strangers - 1));
+  const auto is_saved = [&](const std::string& subject) {
+    return std::ranges::find(save.players, subject, &persistence::SavedPlayer::account_subject) != save.players.end();
+  };
+  EXPECT_FALSE(is_saved("first-visitor"));
+  EXPECT_FALSE(is_saved(fmt::format("stranger-{:04}", strangers - max_idle_parked_players - 1)));
+  EXPECT_TRUE(is_saved(fmt::format("stranger-{:04}", strangers - max_idle_parked_players)));
+
+  world.stop();
+  value_of(world.start());
+  world.enter_game("owner");
+  EXPECT_EQ(world.frame(1).project_name, "Hauler");
 }
 
 TEST(Saves, ForLeaversAreSpacedOutButNeverForgotten) {

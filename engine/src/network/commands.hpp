@@ -148,7 +148,13 @@ using ClientCommand =
                  EnterVehicle, ExitVehicle, SetControls, ClaimContract, AbandonContract, SaveBlueprint, LoadBlueprint,
                  ListBlueprints, SaveWorld, InitializeWeatherScenario, SetTimeOfDay>;
 
-/// Reads the body of a command frame, which comes from a stranger.
-Result<ClientCommand> decode_command(std::string_view body);
+/// A command as a client sent it. One that could be read but must not be carried out holds the reason instead.
+struct ReadCommand {
+  Result<ClientCommand> command;
+};
+
+/// Reads the body of a command frame, which comes from a stranger. Fails for a body that is no command; a command that
+/// names more parts unknown here than the connection may bring in is refused.
+Result<ReadCommand> decode_command(std::string_view body, parts::PlaceholderAllowance& placeholders);
 
 }  // namespace engine::network

@@ -76,8 +76,8 @@ class Connection {
       std::optional<Frame> frame = QM_TRY(stream_.read_available());
       if (!frame) break;
       const std::string body = QM_TRY(body_of(*std::move(frame), FrameKind::Command));
-      ClientCommand command = QM_TRY(with_context("undecodable command", decode_command(body)));
-      unsubmitted_ = {*peer_id_, std::move(command), body.size()};
+      ReadCommand read = QM_TRY(with_context("undecodable command", decode_command(body, placeholders_)));
+      unsubmitted_ = {*peer_id_, std::move(read.command), body.size()};
     }
     return {};
   }
@@ -88,6 +88,7 @@ class Connection {
   const ConnectionServices& services_;
   std::optional<PeerId> peer_id_;
   std::optional<ReceivedClientCommand> unsubmitted_;
+  parts::PlaceholderAllowance placeholders_;
 };
 
 /// Fails if the client never became a peer.

@@ -23,8 +23,8 @@ struct ConnectedPeer {
 
 struct ReceivedClientCommand {
   PeerId peer_id = 0;
-  ClientCommand command;
-  std::size_t wire_size = 0;  ///< bytes of its frame, as a measure of the memory it holds and the work it asks for
+  Result<ClientCommand> command;  ///< or why it is refused unheard, worded for the player
+  std::size_t wire_size = 0;      ///< bytes of its frame, as a measure of the memory it holds and the work it asks for
 };
 
 enum class TransportSendStatus { Queued, ReplacedSnapshot, QueueFull, Disconnected, PeerNotFound };

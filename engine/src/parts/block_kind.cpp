@@ -2,11 +2,12 @@
 
 #include "parts/catalog.hpp"
 #include "support/functional.hpp"
+#include "support/text.hpp"
 
 namespace engine::parts {
 namespace {
 
-thread_local bool is_reading_network_input = false;
+thread_local ReadingNetworkInput* reading_network_input = nullptr;
 
 }  // namespace
 
@@ -20,10 +21,13 @@ const PartConfigurationParameterDefinition* BlockKind::configuration_parameter(s
 
 void AsCanonicalId::read(json::Reader& reader, BlockKind& kind) {
   const std::string_view id = reader.string();
-  const Result<BlockKind> resolved =
-      is_reading_network_input ? catalog().resolve_for_client(id) : catalog().resolve(id);
-  if (!resolved) reader.refuse(resolved.error());
-  kind = *resolved;
+  if (!reading_network_input) {
+    kind = catalog().resolve(id);
+  } else if (id.size() > max_canonical_id_bytes) {
+    reader.refuse(fmt::format("part id exceeds {} bytes", max_canonical_id_bytes));
+  } else {
+    kind = reading_network_input->kind_of(id);
+  }
 }
 
 void AsCanonicalId::write(json::Writer& writer, BlockKind kind) { writer.string(kind.canonical_id()); }
@@ -32,8 +36,17 @@ json::Value AsCanonicalId::describe(json::SchemaWriter&) {
   return json::Value::Members{{"description", "A part's canonical id, such as core:seat."}, {"type", "string"}};
 }
 
-ReadingNetworkInput::ReadingNetworkInput() : was_reading_(std::exchange(is_reading_network_input, true)) {}
+ReadingNetworkInput::ReadingNetworkInput(PlaceholderAllowance& allowance)
+    : allowance_(allowance), outer_(std::exchange(reading_network_input, this)) {}
 
-ReadingNetworkInput::~ReadingNetworkInput() { is_reading_network_input = was_reading_; }
+ReadingNetworkInput::~ReadingNetworkInput() { reading_network_input = outer_; }
+
+BlockKind ReadingNetworkInput::kind_of(std::string_view id) {
+  const Result<BlockKind> resolved = catalog().resolve_for_client(id, allowance_);
+  if (resolved) return *resolved;
+  if (!refusal_)
+    refusal_ = fmt::format("Command refused: part {} is unknown here, and {}", text::quoted(id), resolved.error());
+  return {};
+}
 
 }  // namespace engine::parts

@@ -46,16 +46,31 @@ struct AsCanonicalId {
   static json::Value describe(json::SchemaWriter& writer);
 };
 
-/// While one lives, the JSON that its thread reads is taken to come from a client. Placeholders are never freed, so
-/// clients get only so many, and a read that asks for more fails.
+/// The placeholders that one client's connection has brought about. Placeholders are never freed, so each connection
+/// gets only so many, and no client can use up the room that the catalog keeps for all of them.
+struct PlaceholderAllowance {
+  static constexpr std::size_t per_connection = 256;
+  std::size_t used = 0;
+};
+
+/// While one lives, the JSON that its thread reads is taken to come from a client. An overlong part id fails the read;
+/// an id that may not have a placeholder reads as the unknown part, and the input is then refused.
 class ReadingNetworkInput {
  public:
-  ReadingNetworkInput();
+  explicit ReadingNetworkInput(PlaceholderAllowance& allowance);
   ReadingNetworkInput(const ReadingNetworkInput&) = delete;
   ~ReadingNetworkInput();
 
+  /// Why what was read must not be used, worded for the player.
+  const std::optional<std::string>& refusal() const { return refusal_; }
+
+  /// The kind of an id in the input; where the id may not have a placeholder, the unknown part's, and a refusal.
+  BlockKind kind_of(std::string_view id);
+
  private:
-  bool was_reading_;
+  PlaceholderAllowance& allowance_;
+  ReadingNetworkInput* outer_;
+  std::optional<std::string> refusal_;
 };
 
 }  // namespace engine::parts

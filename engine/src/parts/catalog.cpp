@@ -45,13 +45,18 @@ BlockKind PartCatalog::resolve(std::string_view id) {
   return added_meanwhile ? *added_meanwhile : bind(missing_definition(id));
 }
 
-Result<BlockKind> PartCatalog::resolve_for_client(std::string_view id) {
+Result<BlockKind> PartCatalog::resolve_for_client(std::string_view id, PlaceholderAllowance& allowance) {
   if (const std::optional<BlockKind> known = find(id)) return *known;
-  if (id.size() > max_canonical_id_bytes) return failure("part id exceeds {} bytes", max_canonical_id_bytes);
+  if (allowance.used == PlaceholderAllowance::per_connection) {
+    return failure("a connection may name at most {} parts that this server lacks",
+                   PlaceholderAllowance::per_connection);
+  }
   const std::unique_lock lock(mutex_);
   if (const BlockKind* added_meanwhile = find_value(ids_, id)) return *added_meanwhile;
-  if (client_placeholders_ == max_client_placeholders) return failure("too many unknown part ids");
+  if (client_placeholders_ == max_client_placeholders)
+    return failure("the server has no room for more parts that it lacks");
   ++client_placeholders_;
+  ++allowance.used;
   return bind(missing_definition(id));
 }
 

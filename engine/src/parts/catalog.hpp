@@ -28,8 +28,9 @@ class PartCatalog {
   /// The kind of an id, which gets a placeholder if it is new.
   BlockKind resolve(std::string_view id);
 
-  /// Like `resolve`, but fails for a new id that is overlong or beyond `max_client_placeholders`.
-  Result<BlockKind> resolve_for_client(std::string_view id);
+  /// Like `resolve`, but a new id takes one of the connection's allowance, and fails beyond that or beyond
+  /// `max_client_placeholders`.
+  Result<BlockKind> resolve_for_client(std::string_view id, PlaceholderAllowance& allowance);
 
   /// `unknown_part()` for a kind that this catalog never issued.
   const PartDefinition& definition(BlockKind kind) const;

@@ -28,7 +28,7 @@ std::vector<SavedProject> capture_projects(const Session& session) {
 
 std::vector<SavedPlayer> capture_players(const Session& session, const std::vector<SavedProject>& projects) {
   std::vector<SavedPlayer> players;
-  for (const auto& [subject, parked] : session.parked_players) players.push_back(parked);
+  for (const auto& [subject, parked] : session.parked_players) players.push_back(parked.saved);
   for (const auto& [peer, player] : session.players) players.push_back(capture_player(player));
   for (SavedPlayer& player : players) {
     std::optional<VehicleId>& active = player.active_vehicle_id;

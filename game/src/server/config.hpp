@@ -20,10 +20,17 @@ struct GivenSlot {
 
 using WorldLoad = std::variant<LatestSave, NewWorld, GivenSlot>;
 
+/// What the blueprints of all accounts together may take up, so that no number of strangers can fill the disk.
+struct BlueprintLimits {
+  std::size_t max_folders = 1024;  ///< one to an account that has saved a blueprint
+  std::uint64_t max_bytes = std::uint64_t{1} << 30;
+};
+
 struct ServerConfig {
   WorldLoad world;
   platform::Path session_root = persistence::SessionStore::default_root();
   platform::Path blueprint_root = "blueprints";
+  BlueprintLimits blueprint_limits;
 };
 
 }  // namespace game::server

@@ -14,6 +14,12 @@
 
 namespace game::server {
 
+/// A player who has left.
+struct ParkedPlayer {
+  persistence::SavedPlayer saved;
+  std::uint64_t seen_tick = 0;  ///< when the player left, or for one loaded from a save, that save's tick
+};
+
 /// Everything that players have done to one world.
 ///
 /// A player and their projects are either live or parked, never both: they are parked while the account is away, and
@@ -33,7 +39,7 @@ struct Session {
   BuildFrames frames;
   VehicleId next_vehicle_id = 1;
 
-  std::map<std::string, persistence::SavedPlayer> parked_players;                 ///< by account subject
+  std::map<std::string, ParkedPlayer> parked_players;                             ///< by account subject
   std::map<std::string, std::vector<persistence::SavedProject>> parked_projects;  ///< by account subject
 
   /// The clock of the sun, the seasons and the waves. It stays in double precision up to the waves: in single precision

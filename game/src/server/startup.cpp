@@ -1,6 +1,7 @@
 #include "server/startup.hpp"
 
 #include "planet/canonical.hpp"
+#include "server/presence.hpp"
 #include "support/log.hpp"
 #include "support/text.hpp"
 
@@ -60,11 +61,12 @@ Result<Session> restored_session(SessionSave& save) {
                   .owned_base_ids = {save.owned_base_ids.begin(), save.owned_base_ids.end()},
                   .contracts = std::move(contracts)};
   for (const persistence::SavedPlayer& player : save.players)
-    session.parked_players.emplace(player.account_subject, player);
+    session.parked_players.emplace(player.account_subject, ParkedPlayer{player, save.tick});
   for (persistence::SavedProject& project : save.projects) {
     session.next_vehicle_id = std::max(session.next_vehicle_id, project.vehicle_id + 1);
     session.parked_projects[project.account_subject].push_back(std::move(project));
   }
+  forget_idle_players(session);
   return session;
 }
 
@@ -86,12 +88,16 @@ Result<StubServer> start_server(const ServerConfig& config, network::ServerHandl
   Weather weather(session.identity.simulation_seed);
   if (save) QM_TRY(with_context("the saved weather cannot be restored", weather.restore(std::move(save->atmospheres))));
 
+  BlueprintShelf blueprints = QM_TRY(with_context(
+      "could not count the blueprints", BlueprintShelf::count(config.blueprint_root, config.blueprint_limits)));
+  logger.info("authoritative startup: {} accounts keep {} bytes of blueprints", blueprints.folders, blueprints.bytes);
+
   const auto write = [store](SessionSave document) { return store.write(std::move(document)); };
   auto writer = QM_TRY(with_context("could not open world persistence", persistence::PersistenceWorker::spawn(write)));
 
   logger.info("authoritative startup: world {} is ready at tick {}", text::quoted(session.display_name), session.tick);
   return StubServer(std::move(session), std::move(weather), {store, std::move(lock), std::move(writer)},
-                    config.blueprint_root, handle);
+                    std::move(blueprints), handle);
 }
 
 }  // namespace game::server

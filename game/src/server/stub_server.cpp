@@ -26,13 +26,13 @@ float timed(const Phase& phase) {
 
 }  // namespace
 
-StubServer::StubServer(Session session, Weather weather, SaveSlot slot, platform::Path blueprint_root,
+StubServer::StubServer(Session session, Weather weather, SaveSlot slot, BlueprintShelf blueprints,
                        network::ServerHandle& handle)
     : session_(std::move(session)),
       geography_(worldgen::planet_inhabited(session_.identity.simulation_seed), session_.bases),
       weather_(std::move(weather)),
       slot_(std::move(slot)),
-      blueprint_root_(std::move(blueprint_root)),
+      blueprints_(std::move(blueprints)),
       handle_(&handle),
       events_(handle) {}
 
@@ -79,6 +79,7 @@ void StubServer::follow_connections() {
   for (const network::ConnectedPeer& peer : connected) {
     if (session_.players.contains(peer.id)) continue;
     admit_player(session_, peer);
+    commands_.add_peer(peer.id, peer.account_subject);
     events_.add_peer(peer.id);
     events_.send(peer.id, network::Joined{peer.id, session_.identity});
   }
@@ -91,7 +92,7 @@ void StubServer::dispatch_commands() {
   }
 
   commands_.run([&](const network::ReceivedClientCommand& received) {
-    CommandContext context{session_, session_.players.at(received.peer_id), events_, blueprint_root_};
+    CommandContext context{session_, session_.players.at(received.peer_id), events_, blueprints_};
     handle_command(context, received.command);
     if (context.wants_save) menu_saves_.request(received.peer_id);
     return context.work;

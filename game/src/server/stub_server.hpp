@@ -1,6 +1,7 @@
 #pragma once
 
 #include "network/performance.hpp"
+#include "server/blueprint_store.hpp"
 #include "server/cargo.hpp"
 #include "server/commands/scheduler.hpp"
 #include "server/event_outbox.hpp"
@@ -15,8 +16,7 @@ namespace game::server {
 /// The whole authoritative game. One thread owns it, so nothing in it is locked.
 class StubServer {
  public:
-  StubServer(Session session, Weather weather, SaveSlot slot, platform::Path blueprint_root,
-             network::ServerHandle& handle);
+  StubServer(Session session, Weather weather, SaveSlot slot, BlueprintShelf blueprints, network::ServerHandle& handle);
 
   /// Advances the game by 20 ms. `dropped_ticks` is only passed on to the players.
   void tick(std::uint64_t dropped_ticks = 0);
@@ -46,7 +46,7 @@ class StubServer {
   CargoHandler cargo_;
   SaveSlot slot_;
   MenuSaves menu_saves_;
-  platform::Path blueprint_root_;
+  BlueprintShelf blueprints_;
 
   network::ServerHandle* handle_;
   CommandScheduler commands_;

@@ -9,9 +9,7 @@ namespace {
 constexpr Work work_of_reading = 4;
 constexpr Work work_of_writing = 160;
 
-BlueprintStore store_of(const CommandContext& context) {
-  return {context.blueprint_root, context.player.account_subject};
-}
+BlueprintStore store_of(const CommandContext& context) { return {context.blueprints, context.player.account_subject}; }
 
 /// The event that carries a blueprint, if it fits a frame.
 Result<network::ServerEvent> sendable(CommandContext& context, parts::VehicleBlueprint blueprint) {

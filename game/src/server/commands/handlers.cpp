@@ -9,8 +9,12 @@ constexpr Logger logger("game::server::commands");
 
 }  // namespace
 
-void handle_command(CommandContext& context, const network::ClientCommand& command) {
-  match(command, [&]<class Command>(const Command& specific) {
+void handle_command(CommandContext& context, const Result<network::ClientCommand>& command) {
+  if (!command) {
+    logger.debug("refused a command of peer {}: {}", context.player.peer_id, command.error());
+    return context.reply(network::Notice{command.error()});
+  }
+  match(*command, [&]<class Command>(const Command& specific) {
     const Result<> outcome = execute(context, specific);
     if (outcome) return;
     logger.debug("refused {} of peer {}: {}", schema::of<Command>.name, context.player.peer_id, outcome.error());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/blueprint_store.hpp"
 #include "server/commands/scheduler.hpp"
 #include "server/event_outbox.hpp"
 #include "server/session.hpp"
@@ -12,7 +13,7 @@ struct CommandContext {
   Session& session;
   PlayerState& player;  ///< the sender
   EventOutbox& events;
-  const platform::Path& blueprint_root;
+  BlueprintShelf& blueprints;
 
   Work work = 0;
   bool wants_save = false;
@@ -21,7 +22,7 @@ struct CommandContext {
 };
 
 /// Applies the command, or changes nothing and tells the sender why.
-void handle_command(CommandContext& context, const network::ClientCommand& command);
+void handle_command(CommandContext& context, const Result<network::ClientCommand>& command);
 
 // Each of these checks everything before it changes anything, and words a failure for the player.
 

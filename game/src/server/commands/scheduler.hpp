@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <string>
 
 #include "network/server_handle.hpp"
 #include "server/persistence/engine_names.hpp"
@@ -28,26 +29,37 @@ class CommandScheduler {
   static constexpr Work work_per_tick = 16;
   static constexpr Work max_saved_work = 4000;
 
+  /// How many accounts that have left in debt are remembered at most. The least indebted are forgotten first.
+  static constexpr std::size_t max_accounts_in_debt = 4096;
+
+  /// A newcomer starts with full credit, unless its account left in debt, which it then takes over: reconnecting does
+  /// not wipe out a debt, and one newcomer's debt is nobody else's.
+  void add_peer(network::PeerId peer, std::string account_subject);
+
   /// False if the peer has too much waiting already.
   bool enqueue(network::ReceivedClientCommand received);
 
+  /// The account keeps what the peer owed until the ticks have made up for it.
   void remove_peer(network::PeerId peer);
+
+  std::size_t accounts_in_debt() const { return debts_.size(); }
 
   /// Runs one tick's commands. `execute` returns the work that one took beyond the handling of its frame.
   void run(FunctionRef<Work(network::ReceivedClientCommand)> execute);
 
  private:
   struct Queue {
+    std::string account_subject;
     std::deque<network::ReceivedClientCommand> commands;
     std::size_t bytes = 0;
-    Work credit = 0;
+    Work credit = max_saved_work;
   };
 
   std::map<network::PeerId, Queue> queues_;
   network::PeerId last_served_ = 0;
 
-  /// A newcomer starts with no more than a peer who has just left had, or reconnecting would wipe out any debt.
-  Work opening_credit_ = max_saved_work;
+  /// The credit of accounts that left with less than full credit. It goes on earning like a peer's.
+  std::map<std::string, Work> debts_;
 };
 
 }  // namespace game::server
