@@ -14,6 +14,10 @@ bool is_open_ground(CollisionSurface surface) {
   return surface == CollisionSurface::Terrain || surface == CollisionSurface::RoadSurface;
 }
 
+float depth_behind(const CollisionTriangle& triangle, const glm::vec3& normal, const glm::vec3& point) {
+  return -glm::dot(point - triangle.a, normal);
+}
+
 /// For a point in the triangle's plane.
 bool contains(const CollisionTriangle& triangle, const glm::vec3& normal, const glm::vec3& point) {
   const auto is_inside = [&](const glm::vec3& from, const glm::vec3& to) {
@@ -29,11 +33,68 @@ struct Candidate {
   std::size_t order;
 };
 
-/// The candidates of one shape, with the shallowest face behind which each point lies.
-struct ObstacleCandidates {
-  std::vector<Candidate> found;
-  std::vector<float> nearest_face_m;  ///< by point
+/// The search for one shape's deepest contact. Open ground is met at once; faces of structures and scenery are
+/// gathered first, since a point counts only behind the face of them that lies nearest to it.
+class ContactSearch {
+ public:
+  explicit ContactSearch(const VehicleCollisionShape& shape) : shape_(shape) { obstacles_.clear(); }
+
+  void meet_ground(const CollisionTriangle& triangle, const glm::vec3& normal, std::size_t face) {
+    for (std::size_t index = 0; index < shape_.points.size(); ++index) {
+      const float depth = depth_behind(triangle, normal, shape_.points[index]);
+      if (depth <= tolerance || (deepest_ && depth < deepest_->depth)) continue;
+      const glm::vec3 on_plane = shape_.points[index] + depth * normal;
+      if (!contains(triangle, normal, on_plane)) continue;
+      deepest_ = {shape_.body, shape_.block, on_plane, normal, depth, triangle.surface};
+      deepest_order_ = order_of(face, index);
+    }
+  }
+
+  void meet_obstacle(const CollisionTriangle& triangle, const glm::vec3& normal, std::size_t face) {
+    if (!std::exchange(has_met_obstacle_, true)) nearest_face_m_.assign(shape_.points.size(), infinity<float>);
+    for (std::size_t index = 0; index < shape_.points.size(); ++index) {
+      const float depth = depth_behind(triangle, normal, shape_.points[index]);
+      // A point that lies on a face is at it, though that is no contact.
+      if (depth <= -tolerance) continue;
+      const glm::vec3 on_plane = shape_.points[index] + depth * normal;
+      if (!contains(triangle, normal, on_plane)) continue;
+      float& nearest_m = nearest_face_m_[index];
+      nearest_m = std::min(nearest_m, std::max(depth, 0.0f));
+      if (depth > tolerance) {
+        obstacles_.push_back(
+            {{shape_.body, shape_.block, on_plane, normal, depth, triangle.surface}, index, order_of(face, index)});
+      }
+    }
+  }
+
+  /// A point inside a thin panel lies deep behind the panel's edges too. It has entered only as far as the face
+  /// nearest to it, and it leaves through that one: a push along any other would throw it out of the side.
+  std::optional<StaticShapeContact> deepest() {
+    for (const Candidate& candidate : obstacles_) {
+      const float depth = candidate.contact.depth;
+      if (depth > nearest_face_m_[candidate.point] + tolerance) continue;
+      if (deepest_ && (depth < deepest_->depth || (depth == deepest_->depth && candidate.order < deepest_order_)))
+        continue;
+      deepest_ = candidate.contact;
+      deepest_order_ = candidate.order;
+    }
+    return deepest_;
+  }
+
+ private:
+  std::size_t order_of(std::size_t face, std::size_t point) const { return face * shape_.points.size() + point; }
+
+  const VehicleCollisionShape& shape_;
+  std::optional<StaticShapeContact> deepest_;
+  std::size_t deepest_order_ = 0;
+  bool has_met_obstacle_ = false;
+  // Kept by each thread from one search to the next, so that the tick allocates nothing here.
+  static thread_local std::vector<Candidate> obstacles_;
+  static thread_local std::vector<float> nearest_face_m_;  ///< by point
 };
+
+thread_local std::vector<Candidate> ContactSearch::obstacles_;
+thread_local std::vector<float> ContactSearch::nearest_face_m_;
 
 }  // namespace
 
@@ -41,58 +102,21 @@ std::optional<StaticShapeContact> deepest_static_contact_for_shape(const Vehicle
                                                                    std::span<const CollisionTriangle> triangles,
                                                                    float descent_m) {
   const Aabb swept = before_descent(shape.bounds, descent_m);
-  std::optional<StaticShapeContact> deepest;
-  std::size_t deepest_order = 0;
-  thread_local ObstacleCandidates obstacles;
-  obstacles.found.clear();
-  bool has_met_obstacle = false;
-
+  ContactSearch search(shape);
   for (std::size_t face = 0; face < triangles.size(); ++face) {
     const CollisionTriangle& triangle = triangles[face];
     const bool is_ground = is_open_ground(triangle.surface);
     if (!triangle.bounds().overlaps(is_ground ? swept : shape.bounds)) continue;
 
     const glm::vec3 normal = triangle.normal();
-    const auto depth_of = [&](const glm::vec3& point) { return -glm::dot(point - triangle.a, normal); };
-    const auto is_behind = [&](const glm::vec3& point) { return depth_of(point) > tolerance; };
-    if (!is_ground && std::ranges::all_of(shape.points, is_behind)) continue;
-    if (!is_ground && !std::exchange(has_met_obstacle, true))
-      obstacles.nearest_face_m.assign(shape.points.size(), infinity<float>);
-
-    for (std::size_t index = 0; index < shape.points.size(); ++index) {
-      const std::size_t order = face * shape.points.size() + index;
-      const glm::vec3& point = shape.points[index];
-      const float depth = depth_of(point);
-      if (is_ground) {
-        if (depth <= tolerance || (deepest && depth < deepest->depth)) continue;
-        const glm::vec3 on_plane = point + depth * normal;
-        if (!contains(triangle, normal, on_plane)) continue;
-        deepest = {shape.body, shape.block, on_plane, normal, depth, triangle.surface};
-        deepest_order = order;
-        continue;
-      }
-
-      // A point that lies on a face is at it, though that is no contact.
-      if (depth <= -tolerance) continue;
-      const glm::vec3 on_plane = point + depth * normal;
-      if (!contains(triangle, normal, on_plane)) continue;
-      float& nearest_m = obstacles.nearest_face_m[index];
-      nearest_m = std::min(nearest_m, std::max(depth, 0.0f));
-      if (depth > tolerance)
-        obstacles.found.push_back({{shape.body, shape.block, on_plane, normal, depth, triangle.surface}, index, order});
+    if (is_ground) {
+      search.meet_ground(triangle, normal, face);
+      continue;
     }
+    const auto is_behind = [&](const glm::vec3& point) { return depth_behind(triangle, normal, point) > tolerance; };
+    if (!std::ranges::all_of(shape.points, is_behind)) search.meet_obstacle(triangle, normal, face);
   }
-
-  // A point inside a thin panel lies deep behind the panel's edges too. It has entered only as far as the face
-  // nearest to it, and it leaves through that one: a push along any other would throw it out of the side.
-  for (const Candidate& candidate : obstacles.found) {
-    const float depth = candidate.contact.depth;
-    if (depth > obstacles.nearest_face_m[candidate.point] + tolerance) continue;
-    if (deepest && (depth < deepest->depth || (depth == deepest->depth && candidate.order < deepest_order))) continue;
-    deepest = candidate.contact;
-    deepest_order = candidate.order;
-  }
-  return deepest;
+  return search.deepest();
 }
 
 }  // namespace engine::vehicle
