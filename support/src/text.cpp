@@ -14,6 +14,20 @@ constexpr char32_t replacement_character = 0xFFFD;
 
 bool is_continuation(char byte) { return (byte & 0xC0) == 0x80; }
 bool is_control(char32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
+
+/// The invisible characters that shape, join or turn the text around them (Unicode's format characters), and the two
+/// separators that break a line.
+bool is_format(char32_t code) {
+  constexpr std::pair<char32_t, char32_t> ranges[] = {
+      {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+      {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x2028, 0x202E},
+      {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+      {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+      {0xE0020, 0xE007F}};
+  return std::ranges::any_of(ranges, [&](const auto& range) { return code >= range.first && code <= range.second; });
+}
+
+bool is_hidden(char32_t code) { return is_control(code) || is_format(code); }
 bool is_ascii_uppercase(char letter) { return letter >= 'A' && letter <= 'Z'; }
 char to_ascii_lowercase(char letter) { return is_ascii_uppercase(letter) ? static_cast<char>(letter + 32) : letter; }
 
@@ -29,6 +43,24 @@ void for_each_character(std::string_view text, Visit visit) {
     const auto [code, size] = first_character(text).value_or(Character{replacement_character, 1});
     visit(code, text.substr(0, size));
     text.remove_prefix(size);
+  }
+}
+
+/// Appends the character as `quoted` shows it, with every character that `escapes` picks written as its code.
+template <class Escapes>
+void append_quoted(std::string& shown, char32_t code, Escapes escapes) {
+  switch (code) {
+    case '"': shown += "\\\""; return;
+    case '\\': shown += "\\\\"; return;
+    case '\0': shown += "\\0"; return;
+    case '\t': shown += "\\t"; return;
+    case '\n': shown += "\\n"; return;
+    case '\r': shown += "\\r"; return;
+  }
+  if (escapes(code)) {
+    shown += fmt::format("\\u{{{:x}}}", std::uint32_t{code});
+  } else {
+    append_character(shown, code);
   }
 }
 
@@ -94,29 +126,25 @@ bool has_control_characters(std::string_view text) {
 std::string without_control_characters(std::string_view text) {
   std::string shown;
   for_each_character(text, [&](char32_t code, std::string_view) {
-    if (!is_control(code)) append_character(shown, code);
+    if (!is_hidden(code)) append_character(shown, code);
   });
   return shown;
 }
 
 std::string quoted(std::string_view text) {
   std::string shown = "\"";
-  for_each_character(text, [&](char32_t code, std::string_view) {
-    switch (code) {
-      case '"': shown += "\\\""; return;
-      case '\\': shown += "\\\\"; return;
-      case '\0': shown += "\\0"; return;
-      case '\t': shown += "\\t"; return;
-      case '\n': shown += "\\n"; return;
-      case '\r': shown += "\\r"; return;
-    }
-    if (is_control(code)) {
-      shown += fmt::format("\\u{{{:x}}}", std::uint32_t{code});
-    } else {
-      append_character(shown, code);
-    }
-  });
+  for_each_character(text, [&](char32_t code, std::string_view) { append_quoted(shown, code, is_control); });
   return shown + '"';
+}
+
+std::string log_quoted(std::string_view text) {
+  const std::size_t count = character_count(text);
+  const std::string_view kept = first_characters(text, max_logged_characters);
+  std::string shown = "\"";
+  for_each_character(kept, [&](char32_t code, std::string_view) { append_quoted(shown, code, is_hidden); });
+  shown += '"';
+  if (kept.size() < text.size()) shown += fmt::format(" (cut to {} of {} characters)", max_logged_characters, count);
+  return shown;
 }
 
 std::string ascii_lowercase(std::string_view text) {

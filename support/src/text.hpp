@@ -32,11 +32,18 @@ std::string_view trim(std::string_view text);
 /// Control characters are those below U+0020 and from U+007F to U+009F.
 bool has_control_characters(std::string_view text);
 
-/// Safe to show on a terminal: without control characters and malformed bytes.
+/// Safe to show on a terminal: without control characters, format characters (those that join, hide or turn text
+/// around, and the line and paragraph separators) and malformed bytes.
 std::string without_control_characters(std::string_view text);
 
 /// In double quotes for a message, with quotes, backslashes and control characters escaped.
 std::string quoted(std::string_view text);
+
+inline constexpr std::size_t max_logged_characters = 200;
+
+/// Text from outside as a log line shows it: like `quoted`, with format characters escaped too (U+202E as
+/// `\u{202e}`), and cut after `max_logged_characters` with a note of how long it was.
+std::string log_quoted(std::string_view text);
 
 constexpr bool is_ascii_alphanumeric(char letter) {
   return (letter >= '0' && letter <= '9') || (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');

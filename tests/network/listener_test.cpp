@@ -99,11 +99,26 @@ TEST_F(Listener, ABadFrameEndsThatConnectionAlone) {
   await([&] { return commands.size() == 1; });
 }
 
+TEST_F(Listener, QuotesWhatTheClientSentWhereItReachesTheLog) {
+  listen();
+  Client client = join();
+  const std::string hostile = R"(\u202e\u001b[31mred\u0007)" + std::string(1000, 'x');
+  value_of(client.send(FrameKind::Command, fmt::format(R"("{}")", hostile)));
+  client.ending();
+  await_log("disconnected: ");
+  const std::string said = log.text();
+  const std::string line = said.substr(said.find("disconnected: "));
+  EXPECT_THAT(line, testing::StartsWith(
+                        R"(disconnected: "undecodable command: unknown variant `\u{202e}\u{1b}[31mred\u{7}xx)"));
+  EXPECT_THAT(line, testing::HasSubstr("\" (cut to 200 of "));
+  EXPECT_LT(line.size(), 300u);
+}
+
 TEST_F(Listener, TurnsAwayWhoeverDoesNotCompleteTheAdmission) {
   listen();
   const platform::TcpStream plain = connect_bare();
   ASSERT_EQ(::send(plain.socket.number(), "GET / HTTP/1.1\r\n\r\n", 18, 0), 18);
-  await_log("not admitted: TLS handshake");
+  await_log(R"(not admitted: "TLS handshake)");
 
   const platform::TcpStream tcp = connect_bare();
   tls::TlsStream stream = value_of(tls::TlsStream::handshake(pinned_context(invite), tcp, Client::patience()));
@@ -120,13 +135,13 @@ TEST_F(Listener, TurnsAwayWhoeverDoesNotCompleteTheAdmission) {
 TEST_F(Listener, DropsClientsThatFallSilentOrStopReading) {
   listen(100ms, 5min);
   const platform::TcpStream silent = connect_bare();
-  await_log("not admitted: TLS handshake: timed out");
+  await_log(R"(not admitted: "TLS handshake: timed out")");
 
   listen(5min, 500ms);
   const Client deaf = join();
   await([&] {
     handle.try_send_snapshot_to(deaf.peer().peer_id, std::string(1 << 20, 'x'));
-    return log.text().contains("disconnected: timed out");
+    return log.text().contains(R"(disconnected: "timed out")");
   });
 }
 

@@ -188,6 +188,22 @@ TEST(Saves, ForLeaversAreWrittenInTurnWhileTheWorldGoesOn) {
   EXPECT_EQ(last.players.size(), 4u);
 }
 
+TEST(Saves, ForLeaversStillWaitingWhenTheServerStopsComeWithTheFinalSave) {
+  TestWorld world;
+  const std::vector<PeerId> leavers = world.enter_game({"first", "second", "third", "fourth"});
+  // The fourth waits for its spacing when the stop comes.
+  for (const PeerId leaver : leavers) {
+    world.submit(leaver, network::ReturnToMenu{});
+    world.tick();
+  }
+  world.stop();
+  for (const PeerId leaver : leavers) {
+    const std::vector<network::Notice> told = world.take_events<network::Notice>(leaver);
+    ASSERT_EQ(told.size(), 1u) << leaver;
+    EXPECT_EQ(told[0].text, "World saved: New World");
+  }
+}
+
 TEST(Saves, OneBrokenVehicleDoesNotCostTheWorld) {
   const kit::CapturedLog log;
   TestWorld world;
@@ -231,6 +247,31 @@ TEST(Saves, AnEditedVehicleComesBackAsADesign) {
   for (VehicleId id = 1; id <= 6; ++id) EXPECT_EQ(world.frame(id).simulation.has_value(), id <= 2) << id;
   EXPECT_THAT(log.text(), HasSubstr("saved vehicle runtime cannot be restored: saved compartment topology differs"));
   EXPECT_EQ(world.session().parked_projects.at("driver").at(0).base_id, "base:moon");
+}
+
+// A server killed while it saves leaves a draft. The next to hold the slot removes it; one that cannot take the slot,
+// or holds another, leaves it.
+TEST(Saves, AStartRemovesTheDraftThatAKillLeftOfItsOwnSlotOnly) {
+  const kit::CapturedLog log;
+  TestWorld world;
+  const platform::Path draft = persistence::sibling_with_suffix(world.save_path(), "tmp");
+  world.stop();
+  const platform::Path others = world.config().session_root / "other.json.tmp";
+  kit::write_text(draft, R"({"version":)");
+  kit::write_text(others, R"({"version":)");
+
+  value_of(world.start());
+  EXPECT_FALSE(platform::file_size(draft));
+  EXPECT_TRUE(platform::file_size(others));
+  const std::string said = log.text();
+  const std::string_view removed = "removed the draft that an interrupted save left";
+  EXPECT_NE(said.find(removed), std::string::npos) << said;
+  EXPECT_EQ(said.find(removed), said.rfind(removed)) << said;
+
+  kit::write_text(draft, R"({"version":)");
+  network::ServerHandle handle;
+  EXPECT_THAT(outcome_of(start_server(world.config(), handle)), HasSubstr("is already open in another authority"));
+  EXPECT_TRUE(platform::file_size(draft));
 }
 
 TEST(Saves, AStartThatCannotGoOnSaysWhyAndLeavesTheFilesAlone) {

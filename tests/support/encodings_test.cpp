@@ -84,6 +84,23 @@ TEST(Text, KnowsUnicode) {
   EXPECT_EQ(text::quoted("é\"\n\x1B"), R"("é\"\n\u{1b}")");
 }
 
+// Nothing a stranger sends may recolour the terminal, turn a line around or hide in it, nor make a line of any length.
+TEST(Text, QuotesTextFromOutsideForTheLog) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"left \u202Eright", R"("left \u{202e}right")"},
+      {"\x1B[31mred\x07", R"("\u{1b}[31mred\u{7}")"},
+      {"a\u2066b\u2069c\u200Bd\uFEFFe\u00ADf\u2028g\U000E0041",
+       R"("a\u{2066}b\u{2069}c\u{200b}d\u{feff}e\u{ad}f\u{2028}g\u{e0041}")"},
+      {"é \"€\"\\ 😀", R"("é \"€\"\\ 😀")"},
+  };
+  for (const auto& [text, shown] : cases) EXPECT_EQ(text::log_quoted(text), shown);
+  EXPECT_EQ(text::without_control_characters("left \u202Eright\u2028"), "left right");
+
+  const std::string longest(text::max_logged_characters, 'x');
+  EXPECT_EQ(text::log_quoted(longest), '"' + longest + '"');
+  EXPECT_EQ(text::log_quoted(longest + "€\u202E"), fmt::format(R"("{}" (cut to 200 of 202 characters))", longest));
+}
+
 TEST(Decimal, PlainFormHasNoExponent) {
   EXPECT_EQ(decimal::plain(-20.0f), "-20");
   EXPECT_EQ(decimal::plain(0.0001f), "0.0001");

@@ -28,6 +28,7 @@ class WorldCache : public testing::Test {
   PlanetTransportRegistry cached() const {
     return cached_planet_transport(world_->settlements, world_->countries, folder_.path());
   }
+  const PlanetInhabitedRegistry& world() const { return *world_; }
   const PlanetTransportRegistry& fresh() const { return world_->transport; }
   platform::Path file() const { return folder_ / "transport-0000000000000063.bin"; }
 
@@ -79,6 +80,30 @@ TEST_F(WorldCache, ReplacesAFileThatDoesNotMatch) {
     EXPECT_THAT(log.text(), HasSubstr(reason));
     EXPECT_THAT(log.text(), HasSubstr("compiling the transport network anew"));
     EXPECT_TRUE(file_bytes() == good);
+  }
+}
+
+// Settlements or countries of the same seed and count made otherwise, as a change to their generation would make them.
+TEST_F(WorldCache, CompilesAnewForAWorldOfTheSameSeedMadeOtherwise) {
+  ASSERT_TRUE(cached() == fresh());
+  const PlanetSettlementRegistry resited =
+      PlanetSettlementRegistry::generate_from_society(99, 100, PlanetSocietyRegistry::generate(7));
+  const struct {
+    std::string_view name;
+    const PlanetSettlementRegistry& settlements;
+    PlanetCountryRegistry countries;
+  } cases[] = {
+      {"settled from another society", resited, PlanetCountryRegistry::generate(99, resited.settlements())},
+      {"with other countries", world().settlements,
+       PlanetCountryRegistry::generate(7, world().settlements.settlements())},
+  };
+  for (const auto& [name, settlements, countries] : cases) {
+    SCOPED_TRACE(name);
+    const kit::CapturedLog log;
+    const PlanetTransportRegistry made = cached_planet_transport(settlements, countries, folder_.path());
+    EXPECT_TRUE(made == transport::compile_planet_transport(settlements, countries));
+    EXPECT_FALSE(made == fresh());
+    EXPECT_THAT(log.text(), HasSubstr("made for another world"));
   }
 }
 

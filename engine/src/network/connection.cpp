@@ -3,6 +3,7 @@
 #include "network/frames.hpp"
 #include "support/json.hpp"
 #include "support/log.hpp"
+#include "support/text.hpp"
 
 namespace engine::network {
 namespace {
@@ -102,7 +103,7 @@ Result<> admit_and_relay(const platform::TcpStream& tcp, const ConnectionService
   const admission::Accepted peer = QM_TRY(connection.admit(deadline));
   on_admitted();
   logger.info("peer {} connected from {} as {}", peer.peer_id, tcp.remote, peer.account_subject);
-  logger.info("peer {} disconnected: {}", peer.peer_id, connection.relay(stop).error());
+  logger.info("peer {} disconnected: {}", peer.peer_id, text::log_quoted(connection.relay(stop).error()));
   return {};
 }
 
@@ -111,7 +112,7 @@ Result<> admit_and_relay(const platform::TcpStream& tcp, const ConnectionService
 void serve_connection(const platform::TcpStream& tcp, const ConnectionServices& services, const std::stop_token& stop,
                       FunctionRef<void()> on_admitted) {
   if (const Result<> served = admit_and_relay(tcp, services, stop, on_admitted); !served) {
-    logger.warn("connection from {} not admitted: {}", tcp.remote, served.error());
+    logger.warn("connection from {} not admitted: {}", tcp.remote, text::log_quoted(served.error()));
   }
 }
 

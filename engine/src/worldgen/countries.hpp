@@ -51,6 +51,11 @@ struct SettlementCountry {
   bool operator==(const SettlementCountry&) const = default;
 };
 
+constexpr auto schema_of(schema::Of<SettlementCountry>) {
+  using Self = SettlementCountry;
+  return schema::record("SettlementCountry", QM_FIELD(settlement), QM_FIELD(country));
+}
+
 /// The lower id first.
 using CountryPair = std::array<CountryId, 2>;
 

@@ -38,6 +38,12 @@ struct AlignmentStyle {
   bool operator==(const AlignmentStyle&) const = default;
 };
 
+constexpr auto schema_of(schema::Of<AlignmentStyle>) {
+  using Self = AlignmentStyle;
+  return schema::record("AlignmentStyle", QM_FIELD(weight), QM_FIELD(terrain_weight), QM_FIELD(value_b),
+                        QM_FIELD(value_c), QM_FIELD(kind));
+}
+
 /// A country's standard for roads and streets. The factors other than `grade_factor`, the shares and the biases are
 /// part of its character, but nothing is built from them.
 struct RoadDoctrine {
@@ -66,5 +72,13 @@ struct RoadDoctrine {
 
   bool operator==(const RoadDoctrine&) const = default;
 };
+
+constexpr auto schema_of(schema::Of<RoadDoctrine>) {
+  using Self = RoadDoctrine;
+  return schema::record("RoadDoctrine", QM_FIELD(country_key), QM_FIELD(culture_key), QM_FIELD(classes),
+                        QM_FIELD(layout_weights), QM_FIELD(layout_factor), QM_FIELD(factor_a), QM_FIELD(factor_b),
+                        QM_FIELD(grade_factor), QM_FIELD(factor_d), QM_FIELD(shares), QM_FIELD(biases),
+                        QM_FIELD(styles), QM_FIELD(marking_style), QM_FIELD(secondary_style), QM_FIELD(traffic_flag));
+}
 
 }  // namespace engine::worldgen

@@ -17,7 +17,15 @@ struct PlanetSocietyRegistry;
 
 enum class SettlementKind : std::uint8_t { Metropolis, City, Town, SmallTown, Port, Highland, Village };
 
+constexpr auto schema_of(schema::Of<SettlementKind>) {
+  return schema::enumeration("Metropolis", "City", "Town", "SmallTown", "Port", "Highland", "Village");
+}
+
 enum class FacilityKind : std::uint8_t { Workshop, Depot, Clinic, FuelTerminal, Harbor, Airfield, Mine, Sawmill };
+
+constexpr auto schema_of(schema::Of<FacilityKind>) {
+  return schema::enumeration("Workshop", "Depot", "Clinic", "FuelTerminal", "Harbor", "Airfield", "Mine", "Sawmill");
+}
 
 inline constexpr std::size_t facility_kind_count = 8;
 
@@ -35,6 +43,12 @@ struct PlanetSettlementRecord {
   bool operator==(const PlanetSettlementRecord&) const = default;
 };
 
+constexpr auto schema_of(schema::Of<PlanetSettlementRecord>) {
+  using Self = PlanetSettlementRecord;
+  return schema::record("PlanetSettlementRecord", QM_FIELD(country), QM_FIELD(name), QM_FIELD(facility_ids),
+                        QM_FIELD(id), QM_FIELD(name_seed), QM_FIELD(position), QM_FIELD(population), QM_FIELD(kind));
+}
+
 /// A place at a settlement that contracts, bases and ferries refer to.
 struct PlanetFacilityRecord {
   PlanetFacilityId id;
@@ -44,6 +58,11 @@ struct PlanetFacilityRecord {
 
   bool operator==(const PlanetFacilityRecord&) const = default;
 };
+
+constexpr auto schema_of(schema::Of<PlanetFacilityRecord>) {
+  using Self = PlanetFacilityRecord;
+  return schema::record("PlanetFacilityRecord", QM_FIELD(id), QM_FIELD(settlement), QM_FIELD(position), QM_FIELD(kind));
+}
 
 /// A world's settlements from south to north, and their facilities in the same order.
 class PlanetSettlementRegistry {

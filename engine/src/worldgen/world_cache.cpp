@@ -26,10 +26,15 @@ constexpr auto schema_of(schema::Of<CacheFile>) {
   return schema::record("CacheFile", QM_FIELD(key), QM_FIELD(digest), QM_FIELD(transport));
 }
 
-crypto::Sha256Digest key_of(const PlanetSettlementRegistry& settlements) {
+/// Everything that the compile reads besides the planet: a network compiled from other settlements or countries of the
+/// same seed, as a change to their generation would make them, is never taken for theirs.
+crypto::Sha256Digest key_of(const PlanetSettlementRegistry& settlements, const PlanetCountryRegistry& countries) {
   binary::Writer key;
   key.write(planet::canonical_planet_identity().fingerprint, settlements.seed(), world_generator_version,
-            std::uint64_t{settlements.settlements().size()});
+            settlements.settlements(), settlements.facilities(), countries.settlement_countries,
+            countries.field.owners);
+  key.write_count(countries.countries.size());
+  for (const PlanetCountryRecord& country : countries.countries) key.write(country.id, country.road_doctrine);
   return crypto::sha256(key.bytes());
 }
 
@@ -62,7 +67,7 @@ void write_cache(const platform::Path& path, const crypto::Sha256Digest& key,
 PlanetTransportRegistry cached_planet_transport(const PlanetSettlementRegistry& settlements,
                                                 const PlanetCountryRegistry& countries, const platform::Path& folder) {
   const platform::Path path = folder / fmt::format("transport-{:016x}.bin", settlements.seed());
-  const crypto::Sha256Digest key = key_of(settlements);
+  const crypto::Sha256Digest key = key_of(settlements, countries);
   const platform::IoResult<Bytes> bytes = platform::read_file(path, max_cache_size);
   if (bytes) {
     Result<PlanetTransportRegistry> kept = decode_cache(*bytes, key, settlements);

@@ -4,6 +4,7 @@
 #include <deque>
 #include <future>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "network/server_handle.hpp"
@@ -38,6 +39,9 @@ class MenuSaves {
 
   /// The saves written, or failed, since the last call, oldest first.
   std::vector<Written> take_written();
+
+  /// Those who still wait for a save to be made for them, and no longer do.
+  std::set<network::PeerId> take_waiting() { return std::exchange(waiting_, {}); }
 
  private:
   struct Unwritten {

@@ -34,6 +34,13 @@ Result<platform::Descriptor> lock_slot(const SessionStore& store) {
   return store.lock();
 }
 
+/// A server killed while it saved leaves a draft that nothing reads; it goes once the slot is ours.
+void remove_unfinished_draft(const SessionStore& store, const platform::Descriptor& lock) {
+  const Result<bool> removed = store.remove_draft(lock);
+  if (!removed) return logger.warn("authoritative startup: {}", removed.error());
+  if (*removed) logger.info("authoritative startup: removed the draft that an interrupted save left of this slot");
+}
+
 Session new_session(const WorldLoad& world) {
   const auto* named = std::get_if<NewWorld>(&world);
   constexpr std::uint64_t seed = worldgen::canonical_world_seed;
@@ -79,6 +86,7 @@ Result<StubServer> start_server(const ServerConfig& config, network::ServerHandl
   platform::Descriptor lock = QM_TRY(with_context("could not open world", lock_slot(store)));
 
   logger.info("authoritative startup: save locked at {}; loading save and planet metadata", store.path().string());
+  remove_unfinished_draft(store, lock);
   std::optional<SessionSave> save = QM_TRY(with_context("session save could not be loaded", store.load()));
   if (!save && std::holds_alternative<GivenSlot>(config.world)) {
     return failure("requested save slot does not exist: {}", store.path().string());

@@ -111,8 +111,12 @@ void StubServer::save_for_leavers() {
 
 void StubServer::tell_leavers(const MenuSaves::Written& written) {
   if (!written.outcome) logger.warn("session save failed: {}", written.outcome.error());
-  for (const network::PeerId peer : written.leavers) {
-    events_.notify(peer, written.outcome ? "World saved: " + session_.display_name : "The world could not be saved");
+  notify_leavers(written.leavers, written.outcome);
+}
+
+void StubServer::notify_leavers(const std::set<network::PeerId>& leavers, const Result<>& outcome) {
+  for (const network::PeerId peer : leavers) {
+    events_.notify(peer, outcome ? "World saved: " + session_.display_name : "The world could not be saved");
   }
 }
 
@@ -136,10 +140,13 @@ persistence::SessionSave StubServer::capture_session() const {
   return server::capture_session(session_, weather_, slot_.store.slot_id());
 }
 
-/// The final save is written after every save handed over before it, so every leaver hears how theirs went.
+/// The final save is written after every save handed over before it, so every leaver hears how theirs went. Those
+/// whose save was still to come have it in the final one, and hear how that went.
 Result<> StubServer::finish() {
+  const std::set<network::PeerId> waiting = menu_saves_.take_waiting();
   const Result<> saved = with_context("final session save failed", slot_.writer->finish(capture_session()));
   for (const MenuSaves::Written& written : menu_saves_.take_written()) tell_leavers(written);
+  notify_leavers(waiting, saved);
   constexpr Logger lifecycle("game::server::lifecycle");
   saved ? lifecycle.info("session saved at {}", slot_.store.path().string()) : lifecycle.warn("{}", saved.error());
   return saved;

@@ -37,6 +37,7 @@ class StubServer {
   void dispatch_commands();
   void save_for_leavers();
   void tell_leavers(const MenuSaves::Written& written);
+  void notify_leavers(const std::set<network::PeerId>& leavers, const Result<>& outcome);
   void run_contracts();
   void run_persistence();
 

@@ -98,6 +98,14 @@ Result<platform::Descriptor> SessionStore::lock() const {
   return file;
 }
 
+Result<bool> SessionStore::remove_draft(const platform::Descriptor&) const {
+  const Path draft = draft_path();
+  if (!platform::file_size(draft)) return false;
+  QM_TRY(with_context(fmt::format("could not remove the unfinished draft {}", draft.string()),
+                      platform::remove_file(draft)));
+  return true;
+}
+
 Result<std::optional<SessionSave>> SessionStore::load() const {
   Result<std::optional<SessionSave>> primary = read_save(path(), slot_id_);
   if (primary && *primary) return primary;
@@ -121,7 +129,7 @@ Result<> SessionStore::write(SessionSave save) const {
   QM_TRY(save.validate(slot_id_));
   QM_TRY(platform::create_folders(root_));
 
-  const Path draft = sibling_with_suffix(path(), "tmp");
+  const Path draft = draft_path();
   {
     const std::string document = QM_TRY(write_document(save));
     QM_TRY(check_size(document.size()));

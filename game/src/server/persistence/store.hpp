@@ -22,6 +22,8 @@ struct SaveGameSummary {
   std::uint64_t project_count = 0;
 };
 
+platform::Path sibling_with_suffix(const platform::Path& path, std::string_view suffix);
+
 /// One save slot: `ID.json`, with the previous good save in `ID.json.bak`, a draft in `ID.json.tmp` and `ID.json.lock`.
 class SessionStore {
  public:
@@ -41,6 +43,10 @@ class SessionStore {
   /// Keeps every other server off the slot for as long as the result lives.
   Result<platform::Descriptor> lock() const;
 
+  /// Removes the draft that a server stopped in the middle of a save left behind, and says whether there was one. Only
+  /// the holder of the slot's lock may, for only a holder writes drafts.
+  Result<bool> remove_draft(const platform::Descriptor& held_lock) const;
+
   /// The save, or failing that its backup; none if there is neither. It repairs no file.
   Result<std::optional<SessionSave>> load() const;
 
@@ -50,13 +56,12 @@ class SessionStore {
  private:
   SessionStore(platform::Path root, std::string slot_id) : root_(std::move(root)), slot_id_(std::move(slot_id)) {}
 
+  platform::Path draft_path() const { return sibling_with_suffix(path(), "tmp"); }
   Result<> retire_current_save() const;
 
   platform::Path root_;
   std::string slot_id_;
 };
-
-platform::Path sibling_with_suffix(const platform::Path& path, std::string_view suffix);
 
 /// The valid document of that slot in one file; none if the file cannot even be looked at.
 Result<std::optional<SessionSave>> read_save(const platform::Path& path, std::string_view slot_id);
