@@ -234,9 +234,10 @@ TEST(WireSchema, AgreesWithTheServerOnEachGuessAtACommand) {
     const auto& [text, outcome] = cases[index];
     const bool allowed = protocol().errors(text, "Command").empty();
     const bool allowed_by_standard = objections[index].empty();
-    EXPECT_EQ(outcome_of(text), outcome) << text;
+    const Outcome decoded = outcome_of(text);
+    EXPECT_EQ(decoded, outcome) << text;
     EXPECT_EQ(allowed, outcome == Decoded) << text;
-    EXPECT_TRUE(!allowed_by_standard || outcome != Undecodable) << "a standard validator allows " << text;
+    EXPECT_TRUE(!allowed_by_standard || decoded != Undecodable) << "a standard validator allows " << text;
     EXPECT_TRUE(!allowed || allowed_by_standard) << text << ": " << objections[index];
   }
 }
