@@ -238,9 +238,9 @@ std::string carries(const PartDefinition& part) {
     case Adapter::ReservoirVolume:
       return fmt::format(
           "Each cell holds {} m³ of cargo or fluid. Volumes that share faces make one reservoir, which must rest on "
-          "parts that are neither volumes nor joints. A reservoir takes unit loads when it is enclosed, loose bulk "
-          "through a bulk hopper or an open top (a cell with nothing above it), and pumped liquid through a "
-          "reservoir port.\n\n",
+          "parts that are neither volumes nor joints. A reservoir takes unit loads while it has no open top (a "
+          "cell with nothing above it), loose bulk through a bulk hopper or an open top, and pumped liquid through "
+          "a reservoir port.\n\n",
           number(engine::vehicle::reservoir_cell_capacity_m3));
     case Adapter::BulkHopper:
       return "Lets loose bulk cargo into the reservoir cell just below it, however it is turned.\n\n";
