@@ -26,6 +26,20 @@ glm::vec3 seat_of(const BuildFrameView& vehicle) {
   return std::ranges::find(vehicle.simulated_blocks, coord, &SimulatedBlockSnapshot::coord)->position_local_m;
 }
 
+/// Where the seat was when the vehicle was spawned. Nobody is on the brake of a vehicle just spawned, and it rolls off
+/// down the slightest slope, so its driver waits beside its seat.
+glm::vec3 spawn_and_take_the_seat(Player& driver, std::uint64_t id) {
+  const glm::vec3 seat = seat_of(driver.vehicle());
+  const glm::vec3 start = driver.view.character->position_local_m;
+  driver.walk_to({seat.x + 1.5f, start.y, start.z}, 0.5f);
+  driver.walk_to({seat.x + 1.5f, start.y, seat.z}, 1.0f);
+  driver.send(SpawnVehicle{id});
+  driver.await([&] { return driver.vehicle().active; });
+  driver.send(EnterVehicle{id});
+  driver.await([&] { return driver.view.controlled_vehicle_id == id; });
+  return seat;
+}
+
 TEST(Play, BuildDriveBeSeenLeaveAndFindEverythingAgain) {
   const kit::TemporaryFolder home;
   const SigningKey key;
@@ -41,16 +55,7 @@ TEST(Play, BuildDriveBeSeenLeaveAndFindEverythingAgain) {
     driver.send(SaveBlueprint{"Truck", truck});
     driver.await([&] { return driver.vehicle().grid.blocks == truck.blocks; });
 
-    // Nobody is on the brake of a truck just spawned, and it rolls off down the slightest slope. So its driver waits
-    // beside its seat.
-    const glm::vec3 seat = seat_of(driver.vehicle());
-    const glm::vec3 start = driver.view.character->position_local_m;
-    driver.walk_to({seat.x + 1.5f, start.y, start.z}, 0.5f);
-    driver.walk_to({seat.x + 1.5f, start.y, seat.z}, 1.0f);
-    driver.send(SpawnVehicle{id});
-    driver.await([&] { return driver.vehicle().active; });
-    driver.send(EnterVehicle{id});
-    driver.await([&] { return driver.view.controlled_vehicle_id == id; });
+    const glm::vec3 seat = spawn_and_take_the_seat(driver, id);
     driver.send(SetControls{{.throttle = 1.0f, .starter = true}});
     driver.await([&] { return driver.vehicle().engines.at(0).rpm > 1000.0f; });
     driver.await([&] { return seat_of(driver.vehicle()).z > seat.z + 1.0f; });
@@ -104,14 +109,7 @@ TEST(Play, BuildAndDriveEachDesignOfTheDocsFromItsOwnJson) {
     driver.send_text(fmt::format(R"({{"SetDesign":{{"vehicle_id":{},"grid":{}}}}})", id, grid));
     driver.await([&] { return driver.vehicle().grid.blocks == blocks && !driver.vehicle().active; });
 
-    const glm::vec3 seat = seat_of(driver.vehicle());
-    const glm::vec3 start = driver.view.character->position_local_m;
-    driver.walk_to({seat.x + 1.5f, start.y, start.z}, 0.5f);
-    driver.walk_to({seat.x + 1.5f, start.y, seat.z}, 1.0f);
-    driver.send(SpawnVehicle{id});
-    driver.await([&] { return driver.vehicle().active; });
-    driver.send(EnterVehicle{id});
-    driver.await([&] { return driver.view.controlled_vehicle_id == id; });
+    const glm::vec3 seat = spawn_and_take_the_seat(driver, id);
     driver.send(SetControls{{.throttle = 1.0f, .starter = true}});
     driver.await([&] { return seat_of(driver.vehicle()).z > seat.z + 1.0f; });
     driver.send(SetControls{{.brake = true}});

@@ -9,8 +9,11 @@
 namespace engine::network {
 namespace {
 
-/// No integer that a command holds has more digits than 2^64.
+/// No integer of a command has more digits than 2^64, which has 20.
 constexpr std::size_t max_integer_digits = 20;
+
+/// A notice names a stranger's key, but the stranger does not get to choose the notice's size.
+constexpr std::size_t longest_key_shown = 64;
 
 /// The digits of a number written with a fraction or an exponent whose value is a whole number that fits in 64 bits,
 /// as in 7.0, 7e0 and 70e-1. Nothing for any other number.
@@ -118,7 +121,8 @@ std::optional<std::string> refusal_of_unknown_keys(std::string_view body) {
     }
   }
   if (!unknown) return std::nullopt;
-  return fmt::format("Blueprint refused: its grid holds the unknown key {}", text::quoted(*unknown));
+  return fmt::format("Blueprint refused: its grid holds the unknown key {}",
+                     text::quoted(text::first_characters(*unknown, longest_key_shown)));
 }
 
 /// Stands for the stricter form of a block in the schema.
