@@ -30,6 +30,13 @@ TEST(Admission, AProofCountsForOneKeyOneServerAndOneChallenge) {
   for (const AdmissionRequest& forged : forgeries) {
     EXPECT_EQ(outcome_of(policy.admit(challenge, forged, now)), "the join proof is not valid");
   }
+
+  const std::pair<AdmissionRequest, std::string_view> misspelt[] = {
+      {{honest.public_key + "=", honest.proof}, "the public_key is padded with =, which base64url here never is"},
+      {{honest.public_key, honest.proof + "=="}, "the proof is padded with =, which base64url here never is"},
+      {{"a+b/", honest.proof}, "the public_key is not base64url"},
+  };
+  for (const auto& [request, reason] : misspelt) EXPECT_EQ(outcome_of(policy.admit(challenge, request, now)), reason);
 }
 
 TEST(Admission, APublishedServerChecksEveryClaimOfAGrant) {

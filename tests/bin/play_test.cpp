@@ -9,6 +9,7 @@
 #include "server/seats.hpp"
 #include "server_fixtures/test_world.hpp"
 #include "server_process.hpp"
+#include "support/json.hpp"
 
 namespace game::bin {
 namespace {
@@ -23,6 +24,20 @@ glm::vec3 seat_of(const BuildFrameView& vehicle) {
   const auto coord = std::ranges::find_if(vehicle.grid.blocks, is_seat)->coord;
   if (!vehicle.active) return vehicle.origin_local_m + engine::parts::cell_center_m(coord);
   return std::ranges::find(vehicle.simulated_blocks, coord, &SimulatedBlockSnapshot::coord)->position_local_m;
+}
+
+/// Where the seat was when the vehicle was spawned. Nobody is on the brake of a vehicle just spawned, and it rolls off
+/// down the slightest slope, so its driver waits beside its seat.
+glm::vec3 spawn_and_take_the_seat(Player& driver, std::uint64_t id) {
+  const glm::vec3 seat = seat_of(driver.vehicle());
+  const glm::vec3 start = driver.view.character->position_local_m;
+  driver.walk_to({seat.x + 1.5f, start.y, start.z}, 0.5f);
+  driver.walk_to({seat.x + 1.5f, start.y, seat.z}, 1.0f);
+  driver.send(SpawnVehicle{id});
+  driver.await([&] { return driver.vehicle().active; });
+  driver.send(EnterVehicle{id});
+  driver.await([&] { return driver.view.controlled_vehicle_id == id; });
+  return seat;
 }
 
 TEST(Play, BuildDriveBeSeenLeaveAndFindEverythingAgain) {
@@ -40,16 +55,7 @@ TEST(Play, BuildDriveBeSeenLeaveAndFindEverythingAgain) {
     driver.send(SaveBlueprint{"Truck", truck});
     driver.await([&] { return driver.vehicle().grid.blocks == truck.blocks; });
 
-    // Nobody is on the brake of a truck just spawned, and it rolls off down the slightest slope. So its driver waits
-    // beside its seat.
-    const glm::vec3 seat = seat_of(driver.vehicle());
-    const glm::vec3 start = driver.view.character->position_local_m;
-    driver.walk_to({seat.x + 1.5f, start.y, start.z}, 0.5f);
-    driver.walk_to({seat.x + 1.5f, start.y, seat.z}, 1.0f);
-    driver.send(SpawnVehicle{id});
-    driver.await([&] { return driver.vehicle().active; });
-    driver.send(EnterVehicle{id});
-    driver.await([&] { return driver.view.controlled_vehicle_id == id; });
+    const glm::vec3 seat = spawn_and_take_the_seat(driver, id);
     driver.send(SetControls{{.throttle = 1.0f, .starter = true}});
     driver.await([&] { return driver.vehicle().engines.at(0).rpm > 1000.0f; });
     driver.await([&] { return seat_of(driver.vehicle()).z > seat.z + 1.0f; });
@@ -75,6 +81,61 @@ TEST(Play, BuildDriveBeSeenLeaveAndFindEverythingAgain) {
   EXPECT_LT(glm::distance(driver.view.character->position_local_m, last.character->position_local_m), 5.0f);
   driver.send(ListBlueprints{});
   driver.await_event(R"({"Blueprints":{"names":["Truck"]}})");
+  EXPECT_EQ(server.interrupt(), 0) << server.log();
+}
+
+/// A grid of the page on designing, as a client's author would copy it: the JSON under its heading.
+std::string grid_in_the_docs(std::string_view heading) {
+  const std::string page = kit::read_text(kit::source_path("docs/designing.md"));
+  constexpr std::string_view opening = "```json\n";
+  const std::size_t at_heading = page.find(fmt::format("### {}\n", heading));
+  ensure(at_heading != std::string::npos, fmt::format("docs/designing.md has no heading {}", heading));
+  const std::size_t start = page.find(opening, at_heading) + opening.size();
+  return page.substr(start, page.find("```", start) - start);
+}
+
+TEST(Play, BuildAndDriveEachDesignOfTheDocsFromItsOwnJson) {
+  const kit::TemporaryFolder home;
+  ServerProcess server(home.path(), {"127.0.0.1:0", "--new-world", "Haulage"});
+  Player driver(server, SigningKey());
+  driver.send(CreateBuildFrame{driver.view.bases[0].definition.id, "From the docs"});
+  driver.await([&] { return !driver.view.build_frames.empty(); });
+  const std::uint64_t id = driver.vehicle().id;
+
+  for (const std::string_view heading : {"The truck's grid", "The electric truck's grid"}) {
+    SCOPED_TRACE(heading);
+    const std::string grid = grid_in_the_docs(heading);
+    const std::vector blocks = value_of(json::read<engine::parts::VehicleGrid>(grid)).blocks;
+    driver.send_text(fmt::format(R"({{"SetDesign":{{"vehicle_id":{},"grid":{}}}}})", id, grid));
+    driver.await([&] { return driver.vehicle().grid.blocks == blocks && !driver.vehicle().active; });
+
+    const glm::vec3 seat = spawn_and_take_the_seat(driver, id);
+    driver.send(SetControls{{.throttle = 1.0f, .starter = true}});
+    driver.await([&] { return seat_of(driver.vehicle()).z > seat.z + 1.0f; });
+    driver.send(SetControls{{.brake = true}});
+    driver.send(ExitVehicle{});
+    driver.await([&] { return !driver.view.controlled_vehicle_id; });
+  }
+  EXPECT_EQ(server.interrupt(), 0) << server.log();
+}
+
+TEST(Play, ACommandThatTheSchemaAllowsIsAnsweredAndTheConnectionStays) {
+  const kit::TemporaryFolder home;
+  ServerProcess server(home.path(), {"127.0.0.1:0", "--new-world", "Haulage"});
+  Player player(server, SigningKey());
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {R"({"SpawnVehicle":{"vehicle_id":7.0}})", "write integers in digits alone"},
+      {R"({"SpawnVehicle":{"vehicle_id":7e0}})", "floating point `7e0`"},
+      {R"({"SetCharacterInput":{"forward":1e39,"right":0,"yaw_rad":0,"jump":false,"sprint":false}})",
+       "The axes and the yaw must be finite numbers"},
+      {R"({"SaveBlueprint":{"name":"x","grid":{"blocks":[],"logic_links":[],"revision":0,"part_configuration":[]}}})",
+       R"(its grid holds the unknown key \"part_configuration\")"},
+      {R"({"ReturnToMenu":null})", "World saved: Haulage"},
+  };
+  for (const auto& [body, answer] : cases) {
+    player.send_text(body);
+    player.await_event(answer);
+  }
   EXPECT_EQ(server.interrupt(), 0) << server.log();
 }
 

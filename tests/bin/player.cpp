@@ -22,6 +22,8 @@ void Player::enter_game() {
 
 void Player::send(const ClientCommand& command) { value_of(client_.send(command)); }
 
+void Player::send_text(std::string_view body) { value_of(client_.send(FrameKind::Command, body)); }
+
 void Player::await(FunctionRef<bool()> done) {
   for (int frames = 0; !done(); ++frames) {
     ensure(frames < 1500, "it did not come about; the events were: " + events);

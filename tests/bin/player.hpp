@@ -19,6 +19,9 @@ class Player {
 
   void send(const engine::network::ClientCommand& command);
 
+  /// A command's body as a client might write it, whether the server can read it or not.
+  void send_text(std::string_view body);
+
   /// Back from the menu.
   void enter_game();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -67,6 +68,18 @@ struct SchemaValidator::Check {
     for (const auto& [keyword, argument] : *keywords) check_keyword(schema, keyword, argument, value, place);
   }
 
+  /// A bound of minItems, maxItems, minProperties or maxProperties, on the count of a value that has such things.
+  void check_count(std::string_view keyword, const Value& argument, std::optional<std::size_t> count,
+                   std::string_view things, const std::string& place) {
+    const Value::Number* bound = argument.get<Value::Number>();
+    if (!bound) return fail(place, fmt::format("{} is no number", keyword));
+    if (!count) return;
+    const auto size = static_cast<long double>(*count);
+    if (keyword.starts_with("min") ? size < magnitude(*bound) : size > magnitude(*bound)) {
+      fail(place, fmt::format("{} {}, against the {} {}", *count, things, keyword, bound->text));
+    }
+  }
+
   void check_keyword(const Value& schema, std::string_view keyword, const Value& argument, const Value& value,
                      const std::string& place) {
     const Value::Array* list = argument.get<Value::Array>();
@@ -109,14 +122,10 @@ struct SchemaValidator::Check {
       return;
     }
     if (keyword == "minItems" || keyword == "maxItems") {
-      const Value::Number* bound = argument.get<Value::Number>();
-      if (!bound) return fail(place, fmt::format("{} is no number", keyword));
-      if (!elements) return;
-      const auto count = static_cast<long double>(elements->size());
-      if (keyword == "minItems" ? count < magnitude(*bound) : count > magnitude(*bound)) {
-        fail(place, fmt::format("{} items, against the {} {}", elements->size(), keyword, bound->text));
-      }
-      return;
+      return check_count(keyword, argument, elements ? std::optional(elements->size()) : std::nullopt, "items", place);
+    }
+    if (keyword == "minProperties" || keyword == "maxProperties") {
+      return check_count(keyword, argument, members ? std::optional(members->size()) : std::nullopt, "keys", place);
     }
     if (keyword == "prefixItems") {
       if (!list) return fail(place, "prefixItems is no list");
@@ -157,6 +166,11 @@ struct SchemaValidator::Check {
       for (const auto& [key, member] : *members) {
         if (!properties || !properties->find(key)) check(argument, member, fmt::format("{}/{}", place, key));
       }
+      return;
+    }
+    if (keyword == "propertyNames") {
+      if (!members) return;
+      for (const auto& [key, member] : *members) check(argument, key, fmt::format("{}/{}", place, key));
       return;
     }
     if (keyword == "oneOf" || keyword == "anyOf") {

@@ -9,6 +9,7 @@
 #include "network/events.hpp"
 #include "network/snapshot.hpp"
 #include "schema_validator.hpp"
+#include "standard_validator.hpp"
 #include "support/json.hpp"
 
 namespace engine::network {
@@ -123,10 +124,31 @@ TEST(WireSchema, AllowsEachRecordAsTheCodeWritesIt) {
     bodies.emplace_back(json::write(result), "AdmissionResult");
   }
 
+  std::vector<SchemaCase> cases;
   for (const auto& [body, definition] : bodies) {
     EXPECT_THAT(protocol().errors(body, definition), IsEmpty()) << body.substr(0, 400);
     EXPECT_THAT(protocol().errors(body), IsEmpty()) << "as a frame of any kind: " << body.substr(0, 400);
+    cases.push_back({body, std::string(definition)});
+    cases.push_back({body, ""});
   }
+  const std::vector<std::string> objections = standard_objections(wire_schema_text(), cases);
+  for (std::size_t index = 0; index < cases.size(); ++index) {
+    EXPECT_EQ(objections[index], "") << cases[index].definition << ": " << cases[index].body.substr(0, 400);
+  }
+}
+
+/// What the server makes of a command frame.
+enum class Outcome {
+  Decoded,
+  Refused,      ///< read, and answered with a notice
+  Undecodable,  ///< the connection ends
+};
+
+Outcome outcome_of(std::string_view body) {
+  parts::PlaceholderAllowance placeholders;
+  const Result<ReadCommand> read = decode_command(body, placeholders);
+  if (!read) return Outcome::Undecodable;
+  return read->command ? Outcome::Decoded : Outcome::Refused;
 }
 
 TEST(WireSchema, AgreesWithTheServerOnEachGuessAtACommand) {
@@ -134,62 +156,106 @@ TEST(WireSchema, AgreesWithTheServerOnEachGuessAtACommand) {
     return fmt::format(R"({{"StartSandbox":{{"world_identity":{{"planet":[{}],"simulation_seed":9{}}}}}}})",
                        planet_bytes, more);
   };
+  const auto blueprint = [](std::string_view block, std::string_view more = "") {
+    return fmt::format(
+        R"({{"SaveBlueprint":{{"name":"cart","grid":{{"blocks":[{}],"logic_links":[],"revision":0{}}}}}}})", block,
+        more);
+  };
   const std::string bytes = fmt::format("{}", fmt::join(std::vector<int>(32, 255), ","));
   const std::string short_bytes = fmt::format("{}", fmt::join(std::vector<int>(31, 0), ","));
   const std::string wide_bytes = fmt::format("{},256", fmt::join(std::vector<int>(31, 0), ","));
   constexpr std::string_view seat = R"({"coord":[0,0,0],"kind":"core:seat","rotation":0})";
+  using enum Outcome;
 
-  const std::pair<std::string, bool> cases[] = {
-      {R"({"SetControls":{"throttle":1,"starter":true,"steering":-0.5,"brake":false}})", true},
-      {R"({"SetControls":{"throttle":1,"starter":true,"steering":0,"brake":0}})", false},
-      {R"({"SetControls":{"throttle":1,"starter":true,"steering":0,"brake":1.0}})", false},
-      {R"({"SetControls":{"throttle":1,"starter":true,"steering":0}})", false},
-      {R"({"SetControls":{"throttle":"1","starter":true,"steering":0,"brake":true}})", false},
-      {R"({"SetCharacterInput":{"forward":1,"right":0,"yaw_rad":3.1,"jump":false,"sprint":true}})", true},
-      {R"({"SetCharacterInput":{"forward":1,"right":0,"yaw_rad":3.1,"jump":0,"sprint":true}})", false},
-      {R"({"SpawnVehicle":{"vehicle_id":18446744073709551615}})", true},
-      {R"({"SpawnVehicle":{"vehicle_id":7,"unknown":[1]}})", true},
-      {R"({"SpawnVehicle":{"vehicle_id":18446744073709551616}})", false},
-      {R"({"SpawnVehicle":{"vehicle_id":-1}})", false},
-      {R"({"SpawnVehicle":{"vehicle_id":7.0}})", false},
-      {R"({"SpawnVehicle":{"vehicle_id":7e0}})", false},
-      {R"({"SpawnVehicle":{"vehicle_id":"7"}})", false},
-      {R"({"PurchaseBase":{"base_id":"base-1"}})", true},
-      {R"({"PurchaseBase":{"definition":{"id":"base-1"}}})", false},
-      {R"({"PurchaseBase":{"base_id":1}})", false},
-      {R"("ReturnToMenu")", true},
-      {R"("SpawnVehicle")", false},
-      {R"({"ReturnToMenu":{}})", false},
-      {R"("Teleport")", false},
-      {R"({"SpawnVehicle":{"vehicle_id":1},"ExitVehicle":null})", false},
-      {R"({"SetTimeOfDay":{"day_phase":null}})", false},
-      {R"({"InitializeWeatherScenario":{"scenario":"Rain"}})", true},
-      {R"({"InitializeWeatherScenario":{"scenario":"rain"}})", false},
-      {identity(bytes), true},
-      {identity(short_bytes), false},
-      {identity(wide_bytes), false},
-      {identity(bytes, R"(,"name":"")"), false},
+  // The project's own validator, like the server's reader, takes an integer in digits alone; a standard one also
+  // takes 7.0 and 7e0, which the server therefore refuses as a command and not as a frame.
+  const std::pair<std::string, Outcome> cases[] = {
+      {R"({"SetControls":{"throttle":1,"starter":true,"steering":-0.5,"brake":false}})", Decoded},
+      {R"({"SetControls":{"throttle":1,"starter":true,"steering":0,"brake":0}})", Undecodable},
+      {R"({"SetControls":{"throttle":1,"starter":true,"steering":0,"brake":1.0}})", Undecodable},
+      {R"({"SetControls":{"throttle":1,"starter":true,"steering":0}})", Undecodable},
+      {R"({"SetControls":{"throttle":"1","starter":true,"steering":0,"brake":true}})", Undecodable},
+      {R"({"SetCharacterInput":{"forward":1,"right":0,"yaw_rad":3.1,"jump":false,"sprint":true}})", Decoded},
+      {R"({"SetCharacterInput":{"forward":1,"right":0,"yaw_rad":3.1,"jump":0,"sprint":true}})", Undecodable},
+      {R"({"SetCharacterInput":{"forward":1e39,"right":0,"yaw_rad":-1e39,"jump":false,"sprint":true}})", Decoded},
+      {R"({"SpawnVehicle":{"vehicle_id":18446744073709551615}})", Decoded},
+      {R"({"SpawnVehicle":{"vehicle_id":7,"unknown":[1]}})", Decoded},
+      {R"({"SpawnVehicle":{"vehicle_id":18446744073709551616}})", Undecodable},
+      {R"({"SpawnVehicle":{"vehicle_id":-1}})", Undecodable},
+      {R"({"SpawnVehicle":{"vehicle_id":7.0}})", Refused},
+      {R"({"SpawnVehicle":{"vehicle_id":7e0}})", Refused},
+      {R"({"SpawnVehicle":{"vehicle_id":70E-1}})", Refused},
+      {R"({"SpawnVehicle":{"vehicle_id":1.8446744073709551615e19}})", Refused},
+      {R"({"SpawnVehicle":{"vehicle_id":-0.0}})", Refused},
+      {R"({"SpawnVehicle":{"vehicle_id":7.5}})", Undecodable},
+      {R"({"SpawnVehicle":{"vehicle_id":1e20}})", Undecodable},
+      {R"({"SpawnVehicle":{"vehicle_id":"7"}})", Undecodable},
+      {R"({"PurchaseBase":{"base_id":"base-1"}})", Decoded},
+      {R"({"PurchaseBase":{"definition":{"id":"base-1"}}})", Undecodable},
+      {R"({"PurchaseBase":{"base_id":1}})", Undecodable},
+      {R"("ReturnToMenu")", Decoded},
+      {R"({"ReturnToMenu":null})", Decoded},
+      {R"("SpawnVehicle")", Undecodable},
+      {R"({"ReturnToMenu":{}})", Undecodable},
+      {R"({"SpawnVehicle":null})", Undecodable},
+      {R"("Teleport")", Undecodable},
+      {R"({"SpawnVehicle":{"vehicle_id":1},"ExitVehicle":null})", Undecodable},
+      {R"({"SetTimeOfDay":{"day_phase":null}})", Undecodable},
+      {R"({"InitializeWeatherScenario":{"scenario":"Rain"}})", Decoded},
+      {R"({"InitializeWeatherScenario":{"scenario":{"Rain":null}}})", Decoded},
+      {R"({"InitializeWeatherScenario":{"scenario":{"Rain":null,"Snow":null}}})", Undecodable},
+      {R"({"InitializeWeatherScenario":{"scenario":"rain"}})", Undecodable},
+      {identity(bytes), Decoded},
+      {identity(short_bytes), Undecodable},
+      {identity(wide_bytes), Undecodable},
+      {identity(bytes, R"(,"name":"")"), Undecodable},
       {fmt::format(R"({{"SetDesign":{{"vehicle_id":1,"grid":{{"blocks":[{}],"logic_links":[],"revision":0}}}}}})",
                    seat),
-       true},
-      {fmt::format(R"({{"SetDesign":{{"vehicle_id":1,"grid":{{"blocks":[{}],"logic_links":[]}}}}}})", seat), false},
+       Decoded},
+      {fmt::format(R"({{"SetDesign":{{"vehicle_id":1,"grid":{{"blocks":[{}],"logic_links":[]}}}}}})", seat),
+       Undecodable},
       {R"({"SetDesign":{"vehicle_id":1,"grid":{"blocks":[{"coord":[0,0],"kind":"core:seat","rotation":0}],)"
        R"("logic_links":[],"revision":0}}})",
-       false},
+       Undecodable},
       {R"({"SetDesign":{"vehicle_id":1,"grid":{"blocks":[{"coord":[0,0,0],"kind":"core:seat","rotation":256}],)"
        R"("logic_links":[],"revision":0}}})",
-       false},
-      {R"({"SaveBlueprint":{"name":"cart","grid":{"blocks":[],"logic_links":[],"revision":0,)"
-       R"("part_configurations":[{"block_coord":[0,0,0],"values":{"gain":0.5}}]}}})",
-       true},
-      {R"({"SaveBlueprint":{"name":"cart","grid":{"blocks":[],"logic_links":[],"revision":0,)"
-       R"("part_configurations":[{"block_coord":[0,0,0],"values":{"gain":true}}]}}})",
-       false},
+       Undecodable},
+      {blueprint(seat, R"(,"part_configurations":[{"block_coord":[0,0,0],"values":{"gain":0.5}}])"), Decoded},
+      {blueprint(seat, R"(,"part_configurations":[{"block_coord":[0,0,0],"values":{"gain":true}}])"), Undecodable},
+      {blueprint(seat, R"(,"part_configuration":[])"), Refused},
+      {blueprint(R"({"coord":[0,0,0],"kind":"core:seat","rotation":0,"colour":"red"})"), Refused},
+      {R"({"SaveBlueprint":["cart",[[{"coord":[0,0,0],"kind":"core:seat","rotation":0,"x":1}],[],[],0]]})", Refused},
   };
-  for (const auto& [text, decodes] : cases) {
+  std::vector<SchemaCase> standard_cases;
+  for (const auto& [text, outcome] : cases) standard_cases.push_back({text, "Command"});
+  const std::vector<std::string> objections = standard_objections(wire_schema_text(), standard_cases);
+
+  for (std::size_t index = 0; index < std::size(cases); ++index) {
+    const auto& [text, outcome] = cases[index];
+    const bool allowed = protocol().errors(text, "Command").empty();
+    const bool allowed_by_standard = objections[index].empty();
+    const Outcome decoded = outcome_of(text);
+    EXPECT_EQ(decoded, outcome) << text;
+    EXPECT_EQ(allowed, outcome == Decoded) << text;
+    EXPECT_TRUE(!allowed_by_standard || decoded != Undecodable) << "a standard validator allows " << text;
+    EXPECT_TRUE(!allowed || allowed_by_standard) << text << ": " << objections[index];
+  }
+}
+
+TEST(WireSchema, TellsTheClientWhyItRefusesACommandThatItCouldRead) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {R"({"SpawnVehicle":{"vehicle_id":7.0}})", "write integers in digits alone (invalid type: floating point `7.0`"},
+      {R"({"SaveBlueprint":{"name":"cart","grid":{"blocks":[],"logic_links":[],"revision":0,"note":1}}})",
+       R"(its grid holds the unknown key "note")"},
+      {R"({"SaveBlueprint":{"name":"cart","grid":{"blocks":[{"coord":[0,0,0],"kind":"core:seat","rotation":0,)"
+       R"("rotaton":1}],"logic_links":[],"revision":0}}})",
+       R"(its grid holds the unknown key "rotaton")"},
+  };
+  for (const auto& [text, reason] : cases) {
     parts::PlaceholderAllowance placeholders;
-    EXPECT_EQ(decode_command(text, placeholders).has_value(), decodes) << text;
-    EXPECT_EQ(protocol().errors(text, "Command").empty(), decodes) << text;
+    const Result<ReadCommand> read = decode_command(text, placeholders);
+    ASSERT_TRUE(read) << text;
+    EXPECT_THAT(read->command.error(), testing::HasSubstr(reason));
   }
 }
 

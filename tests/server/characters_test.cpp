@@ -43,7 +43,8 @@ TEST_F(Characters, StandWalkSprintAndJump) {
   world.tick(30);
   EXPECT_TRUE(body.grounded);
 
-  world.send(peer, SetCharacterInput{.forward = 7.0f, .right = infinity<float>, .yaw_rad = pi<float> / 2});
+  EXPECT_NE(world.send(peer, SetCharacterInput{.forward = 7.0f, .right = infinity<float>}), "ok");
+  world.send(peer, SetCharacterInput{.forward = 7.0f, .yaw_rad = pi<float> / 2});
   world.tick(10);
   EXPECT_NEAR(body.velocity.x, 5.5f, 0.1f);
   EXPECT_NEAR(body.velocity.z, 0.0f, 0.1f);

@@ -63,6 +63,8 @@ TEST_F(Commands, ARefusalSaysWhyAndChangesNothing) {
       {idler, StartSandbox{}, "different world"},
       {idler, ReturnToMenu{}, "not in the game"},
       {idler, SetCharacterInput{}, "Enter the game first"},
+      {owner, SetCharacterInput{.forward = infinity<float>}, "must be finite"},
+      {owner, SetCharacterInput{.yaw_rad = -infinity<float>}, "must be finite"},
       {idler, CreateBuildFrame{starter_yard, "x"}, "Enter the game first"},
       {wanderer, CreateBuildFrame{starter_yard, "x"}, "Move within 100 m of Starter Yard"},
       {owner, CreateBuildFrame{"base:moon", "x"}, "no such base"},
@@ -98,8 +100,10 @@ TEST_F(Commands, ARefusalSaysWhyAndChangesNothing) {
         {.credits = save.credits, .owned_base_ids = save.owned_base_ids, .projects = save.projects}));
   };
   const std::string before = property();
+  const float yaw_before_rad = world.player(owner).yaw_rad;
   for (const auto& [peer, command, reason] : cases) EXPECT_THAT(world.send(peer, command), HasSubstr(reason));
   EXPECT_EQ(property(), before);
+  EXPECT_EQ(world.player(owner).yaw_rad, yaw_before_rad);
 }
 
 TEST_F(Commands, DesignsArePaidForAndBasesBoughtInOrder) {

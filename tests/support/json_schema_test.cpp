@@ -12,8 +12,9 @@ using kit::value_of;
 
 constexpr std::string_view number_rules = R"("description":"An integer in digits alone, since a fraction or an )"
                                           R"(exponent is refused.","type":"integer")";
-constexpr std::string_view float_rules = R"("description":"A number; one that is not finite is written as null, )"
-                                         R"(which the reader refuses.","type":"number")";
+constexpr std::string_view float_rules =
+    R"("description":"A finite number. The server never reads null for one; it would write null only for a value of )"
+    R"(its own that had become infinite or NaN, a fault that this schema reports.","type":"number")";
 
 TEST(JsonSchema, FollowsEachShapeOfTheTables) {
   json::SchemaWriter writer;
@@ -26,7 +27,9 @@ TEST(JsonSchema, FollowsEachShapeOfTheTables) {
                 R"({{"$schema":"https://json-schema.org/draft/2020-12/schema","title":"Depot",)"
                 R"("allOf":[{{"$ref":"#/$defs/Depot"}}],"$defs":{{)"
                 R"("Depot":{{"type":"object","properties":{{"id":{{"$ref":"#/$defs/u64"}},"name":{{"type":"string"}},)"
-                R"("orders":{{"type":"array","items":{{"oneOf":[{{"const":"Stop"}},)"
+                R"("orders":{{"type":"array","items":{{"oneOf":[{{"anyOf":[{{"const":"Stop"}},)"
+                R"({{"type":"object","properties":{{"Stop":{{"type":"null"}}}},"required":["Stop"],)"
+                R"("additionalProperties":false}}]}},)"
                 R"({{"type":"object","properties":{{"Throttle":{{"$ref":"#/$defs/f32"}}}},"required":["Throttle"],)"
                 R"("additionalProperties":false}},)"
                 R"({{"type":"object","properties":{{"Tank":{{"$ref":"#/$defs/Tank"}}}},"required":["Tank"],)"
@@ -35,7 +38,9 @@ TEST(JsonSchema, FollowsEachShapeOfTheTables) {
                 R"("required":["id","name","orders"],"additionalProperties":false}},)"
                 R"("Tank":{{"type":"object","properties":{{)"
                 R"("coord":{{"type":"array","items":{{"$ref":"#/$defs/i32"}},"minItems":3,"maxItems":3}},)"
-                R"("fuel":{{"anyOf":[{{"enum":["Diesel","JetFuel"]}},{{"type":"null"}}]}},)"
+                R"("fuel":{{"anyOf":[{{"anyOf":[{{"enum":["Diesel","JetFuel"]}},{{"type":"object",)"
+                R"("propertyNames":{{"enum":["Diesel","JetFuel"]}},"additionalProperties":{{"type":"null"}},)"
+                R"("minProperties":1,"maxProperties":1}}]}},{{"type":"null"}}]}},)"
                 R"("stored_m3":{{"$ref":"#/$defs/f32","description":"In cubic metres.","default":0.5}}}},)"
                 R"("required":["coord"]}},)"
                 R"("f32":{{{}}},"f64":{{{}}},)"
@@ -71,6 +76,8 @@ TEST(JsonSchema, ReadsTheUnitFromTheLastWordsOfAKey) {
       {"reward_credits", "In credits."},
       {"rotation_local_xyzw", "A quaternion, in the order x, y, z, w."},
       {"items", std::nullopt},
+      {"cells", std::nullopt},
+      {"max_cells", "In grid cells."},
       {"grams", std::nullopt},
       {"day_phase", std::nullopt},
   };

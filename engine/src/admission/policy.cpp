@@ -24,19 +24,27 @@ Result<std::string, GrantError> granted_subject(const AdmissionPolicy& policy, c
   return claims.sub;
 }
 
+/// A client that pads its base64url learns so, and not only that its proof failed.
+Result<Bytes> decoded(std::string_view name, std::string_view text) {
+  Result<Bytes> bytes = base64::decode_url(text);
+  if (bytes) return bytes;
+  if (text.ends_with('=')) return failure("the {} is padded with =, which base64url here never is", name);
+  return failure("the {} is not base64url", name);
+}
+
 }  // namespace
 
 std::string fresh_token() { return base64::encode_url(crypto::random_bytes<32>()); }
 
 Result<std::string> AdmissionPolicy::admit(const AdmissionChallenge& challenge, const AdmissionRequest& request,
                                            UtcTime now) const {
-  const Result<Bytes> key = base64::decode_url(request.public_key);
-  const Result<Bytes> proof = base64::decode_url(request.proof);
-  if (!key || !proof || !is_signed_by(*key, join_proof_message(server_binding, challenge.nonce), *proof)) {
+  const Bytes key = QM_TRY(decoded("public_key", request.public_key));
+  const Bytes proof = QM_TRY(decoded("proof", request.proof));
+  if (!is_signed_by(key, join_proof_message(server_binding, challenge.nonce), proof)) {
     return failure("the join proof is not valid");
   }
 
-  if (!grants) return "key:" + to_hex(crypto::sha256(*key));
+  if (!grants) return "key:" + to_hex(crypto::sha256(key));
   if (!request.grant) return failure("this server requires a join grant");
   return QM_TRY(granted_subject(*this, request, now));
 }

@@ -108,9 +108,18 @@ struct SaveBlueprint {
   std::string name;
   parts::VehicleGrid grid;
 };
+
+/// A grid read as every other, but whose schema allows no key that it does not know, in the grid or in a block: the
+/// command is refused with a notice that names such a key.
+struct AsBlueprintGrid {
+  static void read(json::Reader& reader, parts::VehicleGrid& grid);
+  static void write(json::Writer& writer, const parts::VehicleGrid& grid);
+  static json::Value describe(json::SchemaWriter& writer);
+};
+
 constexpr auto schema_of(schema::Of<SaveBlueprint>) {
   using Self = SaveBlueprint;
-  return schema::record("SaveBlueprint", QM_FIELD(name), QM_FIELD(grid));
+  return schema::record("SaveBlueprint", QM_FIELD(name), QM_FIELD(grid).via<AsBlueprintGrid>());
 }
 
 struct LoadBlueprint {

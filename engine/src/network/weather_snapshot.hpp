@@ -6,6 +6,9 @@
 #include "atmosphere/sample.hpp"
 #include "atmosphere/solar.hpp"
 #include "network/world_identity.hpp"
+#include "support/json/reader.hpp"
+#include "support/json/schema_writer.hpp"
+#include "support/json/writer.hpp"
 #include "support/vectors.hpp"
 
 namespace engine::network {
@@ -62,17 +65,26 @@ inline constexpr std::size_t weather_grid_side = 13;
 /// Cloud cover, precipitation in mm/h (negative for snow), front intensity, and the cloud base in metres.
 using WeatherCell = glm::vec4;
 
+using WeatherCells = std::array<WeatherCell, weather_grid_side * weather_grid_side>;
+
 /// The weather around the viewer.
 struct RegionalWeatherSnapshot {
   std::uint64_t atmosphere_revision = 0;
-  glm::vec2 origin_local_xz_m;                                           ///< of the first cell
-  std::array<WeatherCell, weather_grid_side * weather_grid_side> cells;  ///< west to east, in rows from the south
+  glm::vec2 origin_local_xz_m;  ///< of the first cell
+  WeatherCells cells;           ///< west to east, in rows from the south
+};
+
+/// The JSON form of the cells, whose schema says what each holds.
+struct AsWeatherCells {
+  static void read(json::Reader& reader, WeatherCells& cells);
+  static void write(json::Writer& writer, const WeatherCells& cells);
+  static json::Value describe(json::SchemaWriter& writer);
 };
 
 constexpr auto schema_of(schema::Of<RegionalWeatherSnapshot>) {
   using Self = RegionalWeatherSnapshot;
   return schema::record("RegionalWeatherSnapshot", QM_FIELD(atmosphere_revision), QM_FIELD(origin_local_xz_m),
-                        QM_FIELD(cells));
+                        QM_FIELD(cells).via<AsWeatherCells>());
 }
 
 }  // namespace engine::network

@@ -16,7 +16,9 @@ constexpr std::string_view title = "QuillMarrowden client protocol";
 
 constexpr std::string_view overview =
     "The body of each kind of frame, as the server reads and writes it. A body that this schema allows decodes, "
-    "provided that no object holds a key twice and nothing nests deeper than 127 levels. The server writes every key "
+    "provided that no object holds a key twice and nothing nests deeper than 127 levels. A standard validator also "
+    "counts a whole number written with a fraction or an exponent, as 7.0 or 7e0, as an integer; the server reads "
+    "integers in digits alone, and refuses a command with such a number by a Notice. The server writes every key "
     "of a record, null for an optional one that is empty. A variant is {\"Name\": data}, or the bare string \"Name\" "
     "when it has no data.";
 

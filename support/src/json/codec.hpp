@@ -88,7 +88,9 @@ struct Codec<F> {
   static Value describe(SchemaWriter& writer) {
     return writer.reference(sizeof(F) == 4 ? "f32" : "f64", typeid(F), [] {
       return Value::Members{
-          {"description", "A number; one that is not finite is written as null, which the reader refuses."},
+          {"description",
+           "A finite number. The server never reads null for one; it would write null only for a value of its own "
+           "that had become infinite or NaN, a fault that this schema reports."},
           {"type", "number"}};
     });
   }

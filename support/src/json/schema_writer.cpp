@@ -1,5 +1,6 @@
 #include "support/json/schema_writer.hpp"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -41,9 +42,13 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 24> units{{
     {"xyzw", "A quaternion, in the order x, y, z, w."},
 }};
 
+/// Units that a key names only by its last words: a key `cells` holds cells, not a length.
+constexpr std::string_view never_whole_keys[] = {"cells"};
+
 bool ends_with_words(std::string_view key, std::string_view words) {
   if (!key.ends_with(words)) return false;
-  return key.size() == words.size() || key[key.size() - words.size() - 1] == '_';
+  if (key.size() == words.size()) return std::ranges::find(never_whole_keys, words) == std::end(never_whole_keys);
+  return key[key.size() - words.size() - 1] == '_';
 }
 
 }  // namespace
@@ -69,6 +74,12 @@ Value SchemaWriter::integer(std::string_view name, const std::type_info& type, s
                           {"minimum", Value::integer(minimum)},
                           {"maximum", Value::integer(maximum)}};
   });
+}
+
+const Value& SchemaWriter::definition(std::string_view name) const {
+  const auto found = definitions_.find(name);
+  ensure(found != definitions_.end(), fmt::format("{} is not defined", name));
+  return found->second.schema;
 }
 
 void SchemaWriter::define(std::string_view name, Value definition) {

@@ -32,6 +32,9 @@ class SchemaWriter {
   /// An integer of that range, written in digits alone, since the reader takes no fraction and no exponent.
   Value integer(std::string_view name, const std::type_info& type, std::int64_t minimum, std::uint64_t maximum);
 
+  /// A definition written already, from which a stricter form of it may start.
+  const Value& definition(std::string_view name) const;
+
   /// Adds a definition under a name that no type has, such as a union of records.
   void define(std::string_view name, Value definition);
 

@@ -37,8 +37,18 @@ void read_no_data(Reader& reader, bool has_data) {
 }
 
 Value describe_names(std::span<const std::string_view> names) {
-  Value::Array texts(names.begin(), names.end());
-  return Value::Members{{"enum", std::move(texts)}};
+  const Value texts = Value::Members{{"enum", Value::Array(names.begin(), names.end())}};
+  const Value tagged = Value::Members{{"type", "object"},
+                                      {"propertyNames", texts},
+                                      {"additionalProperties", Value::Members{{"type", "null"}}},
+                                      {"minProperties", Value::integer(std::uint64_t{1})},
+                                      {"maxProperties", Value::integer(std::uint64_t{1})}};
+  return Value::Members{{"anyOf", Value::Array{texts, tagged}}};
+}
+
+Value describe_name(std::string_view name) {
+  return Value::Members{{"anyOf", Value::Array{Value::Members{{"const", name}},
+                                               describe_tagged(name, Value::Members{{"type", "null"}})}}};
 }
 
 Value describe_tagged(std::string_view name, Value data) {

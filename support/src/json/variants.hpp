@@ -22,8 +22,11 @@ std::size_t read_tag(Reader& reader, std::span<const std::string_view> names);
 /// Takes the null of {"Name": null}.
 void read_no_data(Reader& reader, bool has_data);
 
-/// One of these names, as a bare string.
+/// One of these names, as a bare string or as {"Name": null}, which the reader takes as well.
 Value describe_names(std::span<const std::string_view> names);
+
+/// A variant without data, as a bare string or as {"Name": null}.
+Value describe_name(std::string_view name);
 
 /// {"Name": data}, with the schema of the data.
 Value describe_tagged(std::string_view name, Value data);
@@ -100,7 +103,7 @@ struct Codec<std::variant<Alternatives...>> {
   static Value describe_alternative(SchemaWriter& writer) {
     const std::string_view name = schema::of<Alternative>.name;
     if constexpr (std::is_empty_v<Alternative>) {
-      return Value::Members{{"const", name}};
+      return describe_name(name);
     } else {
       return describe_tagged(name, writer.describe<Alternative>());
     }

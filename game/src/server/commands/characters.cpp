@@ -39,9 +39,12 @@ Result<> execute(CommandContext& context, const network::ReturnToMenu&) {
 Result<> execute(CommandContext& context, const network::SetCharacterInput& command) {
   PlayerState& player = context.player;
   QM_TRY(require_in_game(player));
+  if (!std::isfinite(command.forward) || !std::isfinite(command.right) || !std::isfinite(command.yaw_rad)) {
+    return failure("The axes and the yaw must be finite numbers");
+  }
   player.input = {vehicle::finite_axis(command.forward), vehicle::finite_axis(command.right), command.jump,
                   command.sprint};
-  if (std::isfinite(command.yaw_rad)) player.yaw_rad = command.yaw_rad;
+  player.yaw_rad = command.yaw_rad;
   return {};
 }
 
