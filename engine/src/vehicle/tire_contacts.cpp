@@ -65,7 +65,7 @@ std::optional<AppliedForce> force_at(const TireContact& contact, std::uint32_t w
                   .contact_count = wheels_down,
                   .longitudinal_speed_m_s = slip_to_cancel_m_s(body, hit.point, *ahead),
                   .lateral_speed_m_s = slip_to_cancel_m_s(body, hit.point, aside),
-                  .braking = (drive && drive->brake) || simulation.controls.brake});
+                  .braking = (drive && drive->brake) || simulation.controls.brake || simulation.parked});
   return AppliedForce{wheel->body, *ahead * force.longitudinal_n + aside * force.lateral_n, hit.point};
 }
 
