@@ -13,14 +13,17 @@ namespace {
 
 using kit::value_of;
 
-/// Trucks at full throttle in rows beside the starter base, in the town and on its streets.
+/// Trucks at full throttle in rows beside the starter base, in the town and on its streets. A truck without a driver
+/// holds its wheels, so the owner stands in as the driver of each, though they sit in one seat at most.
 std::vector<VehicleId> add_fleet(TestWorld& world, PeerId owner, int count, const glm::vec2& corner_m = {-240, -240}) {
   const parts::VehicleGrid truck = designs::load("truck");
   std::vector<VehicleId> fleet;
   for (int index = 0; index < count; ++index) {
     const glm::vec2 place_m = corner_m + 15.0f * glm::vec2(index % 32, index / 32);
     fleet.push_back(world.add_vehicle(owner, truck, TestWorld::above_ground(world.yard(), place_m.x, place_m.y)));
-    world.frame(fleet.back()).controls = {.throttle = 1.0f, .starter = true};
+    BuildFrame& frame = world.frame(fleet.back());
+    frame.driver = owner;
+    frame.controls = {.throttle = 1.0f, .starter = true};
   }
   return fleet;
 }
@@ -57,6 +60,7 @@ void whole_tick(benchmark::State& state) {
   for (int index = 0; index < peer_count; ++index) {
     const PeerId peer = world.enter_game(std::to_string(index));
     const std::vector<VehicleId> pair = add_fleet(world, peer, 2, {500.0f * static_cast<float>(index - 4), 600.0f});
+    world.frame(pair.front()).driver.reset();  // for the peer to take that seat itself
     value_of(take_seat(world.session(), world.player(peer), pair.front(), 5000.0f));
   }
   world.tick(2);
@@ -117,6 +121,7 @@ void spread_tick(benchmark::State& state) {
     const PeerId peer = peers[index];
     world.teleport(peer, TestWorld::above_ground(places[index], 0, 0));
     const VehicleId id = world.add_vehicle(peer, truck, TestWorld::above_ground(places[index], 6, 0));
+    value_of(take_seat(world.session(), world.player(peer), id, 10.0f));
     world.frame(id).controls = {.throttle = 1.0f, .starter = true};
     world.submit(peer, network::StartSandbox{world.session().identity});
   };

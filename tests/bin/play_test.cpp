@@ -26,8 +26,8 @@ glm::vec3 seat_of(const BuildFrameView& vehicle) {
   return std::ranges::find(vehicle.simulated_blocks, coord, &SimulatedBlockSnapshot::coord)->position_local_m;
 }
 
-/// Where the seat was when the vehicle was spawned. Nobody is on the brake of a vehicle just spawned, and it rolls off
-/// down the slightest slope, so its driver waits beside its seat.
+/// Where the seat was when the vehicle was spawned. The driver goes to the seat's side first, since the vehicle will
+/// stand in the way.
 glm::vec3 spawn_and_take_the_seat(Player& driver, std::uint64_t id) {
   const glm::vec3 seat = seat_of(driver.vehicle());
   const glm::vec3 start = driver.view.character->position_local_m;

@@ -58,7 +58,9 @@ TEST(Saves, SavingRestartingAndGoingOnEqualsGoingOn) {
   const auto play = [](bool restart) {
     TestWorld world;
     PeerId driver = set_off(world);
-    world.send(driver, network::SetControls{});
+    // Until its driver is back in the game, a restored truck holds its wheels. This one stands on its brake already.
+    world.send(driver, network::SetControls{{.brake = true}});
+    world.tick(10);
     if (restart) {
       world.stop();
       value_of(world.start());

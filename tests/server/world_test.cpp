@@ -147,19 +147,37 @@ TEST(World, CrossingATileEdgeChangesTheNumbersButMovesNothing) {
   EXPECT_LT(straight_distance_m(vehicle_before, frame.position()), 0.001);
 }
 
+/// Built and spawned at a base's first free frame through the commands of play, with the base and the credits given.
+VehicleId spawn_at(TestWorld& world, PeerId owner, const BaseSite& base, const parts::VehicleGrid& grid) {
+  world.session().owned_base_ids.insert(base.definition.id);
+  world.session().credits = 1'000'000;
+  world.teleport(owner, base.ground.player);
+  ensure(world.send(owner, network::CreateBuildFrame{base.definition.id, "project"}) == "ok", "the frame is made");
+  const VehicleId id = *world.player(owner).selected_frame_id;
+  ensure(world.send(owner, network::SetDesign{id, grid}) == "ok", "the design is taken");
+  ensure(world.send(owner, network::SpawnVehicle{id}) == "ok", "the vehicle spawns");
+  return id;
+}
+
+void board(TestWorld& world, PeerId driver, VehicleId id) {
+  const BuildFrame& frame = world.frame(id);
+  const glm::vec3 seat = frame.simulation->part_world_transform(frame.design.seats.at(0))->position;
+  world.teleport(driver, frame.region.frame.local_f32_to_fixed(seat));
+  ensure(world.send(driver, network::EnterVehicle{id}) == "ok", "the driver takes the seat");
+}
+
 TEST(World, TheFirstDriveFromEveryBaseGoesAHundredMetresNorth) {
   TestWorld world;
-  const PeerId driver = world.enter_game("driver");
   const parts::VehicleGrid truck = designs::load("truck");
   std::map<VehicleId, planet::PlanetLocalFrame> starts;
   for (const BaseSite& base : world.session().bases) {
-    const VehicleId id = world.session().next_vehicle_id++;
-    BuildFrame& frame = world.session().frames[id] = {id, driver, "driver", base.definition.id};
-    frame.design = Design(truck);
-    frame.return_to(base, world.session().frames);
-    frame.simulation.emplace(vehicle::VehicleAssemblyGraph::derive(truck), truck, frame.origin_m);
-    frame.controls = {.throttle = 1.0f, .starter = true};
-    starts.emplace(id, tangent_frame_at(frame.position()));
+    const PeerId driver = world.enter_game(base.definition.id);
+    const VehicleId id = spawn_at(world, driver, base, truck);
+    // The player walks to the seat while the truck settles.
+    world.tick(150);
+    board(world, driver, id);
+    ensure(world.send(driver, network::SetControls{{.throttle = 1.0f, .starter = true}}) == "ok", "the truck starts");
+    starts.emplace(id, tangent_frame_at(world.frame(id).position()));
   }
   const auto north_m = [&](VehicleId id) { return starts.at(id).fixed_to_local_f32(world.frame(id).position()).z; };
   for (int second = 0; second < 40; ++second) {
@@ -167,6 +185,45 @@ TEST(World, TheFirstDriveFromEveryBaseGoesAHundredMetresNorth) {
     if (std::ranges::all_of(starts, [&](const auto& start) { return north_m(start.first) > 100.0f; })) break;
   }
   for (const auto& start : starts) EXPECT_GT(north_m(start.first), 100.0f) << world.frame(start.first).base_id;
+}
+
+TEST(World, AVehicleThatNobodyDrivesHoldsItsWheels) {
+  TestWorld world;
+  const PeerId owner = world.enter_game("owner");
+  const VehicleId id = spawn_at(world, owner, world.session().bases.front(), designs::load("truck"));
+  // After a second in which it comes down onto the ground, or to a stop.
+  const auto moved_m = [&](int ticks) {
+    world.tick(50);
+    const planet::PlanetFixedPosition before = world.frame(id).position();
+    world.tick(ticks);
+    return straight_distance_m(before, world.frame(id).position());
+  };
+  EXPECT_LT(moved_m(3000), 0.1) << "just spawned on the yard's slope";
+
+  board(world, owner, id);
+  world.send(owner, network::SetControls{{.throttle = 1.0f, .starter = true}});
+  const vehicle::RigidBodyState& body = world.frame(id).simulation->bodies[0];
+  for (int tick = 0; tick < 1000 && glm::length(body.linear_velocity) < 10.0f; ++tick) world.tick();
+  ASSERT_GE(glm::length(body.linear_velocity), 10.0f);
+  world.send(owner, network::ExitVehicle{});
+  EXPECT_LT(moved_m(500), 0.1) << "left at 10 m/s";
+
+  world.stop();
+  value_of(world.start());
+  world.connect("owner");
+  EXPECT_LT(moved_m(1500), 0.1) << "restored";
+}
+
+TEST(World, AParkedVehicleSeesNobodyAtItsControls) {
+  TestWorld world;
+  const PeerId owner = world.enter_game("owner");
+  parts::VehicleGrid cart = designs::load("cart");
+  const parts::Cell toggle(0, 2, 0);
+  cart.blocks.push_back(designs::block("toggle_switch", toggle));
+  const BuildFrame& frame = world.frame(spawn_at(world, owner, world.session().bases.front(), cart));
+  world.tick(5);
+  const systems::LogicNetwork& logic = frame.simulation->systems.logic;
+  EXPECT_FALSE(logic.flag(logic.find({toggle, 0})));
 }
 
 TEST(World, AVehicleKeepsItsBuildSpotWhileItStandsAnywhereOnIt) {

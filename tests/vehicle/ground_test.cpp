@@ -54,6 +54,24 @@ TEST(Driving, TheBrakeHoldsTheTruckOnASlope) {
   EXPECT_LT(glm::distance(truck.bodies[0].position, parked), 0.1f);
 }
 
+TEST(Driving, TheTruckLevelsOffWhereItsWheelsRimsGoNoFaster) {
+  // Its engine turns its 0.25 m wheels straight through the power pipes at 3,000 rpm.
+  constexpr float rim_speed_m_s = 3000.0f / 60.0f * 2.0f * pi<float> * 0.25f;
+  ProvingGround road;
+  road.ground.add_quad({{{-2000, 0, -100}, {-2000, 0, 6000}, {2000, 0, 6000}, {2000, 0, -100}}},
+                       CollisionSurface::Terrain);
+  Simulation truck = spawn(designs::load("truck"), {0, 0.5f, 0});
+  truck.controls = {.throttle = 1.0f, .starter = true};
+  road.run(truck, 3000);
+  float fastest_m_s = 0.0f;
+  for (int tick = 0; tick < 500; ++tick) {
+    road.run(truck, 1);
+    fastest_m_s = std::max(fastest_m_s, glm::length(truck.bodies[0].linear_velocity));
+  }
+  EXPECT_NEAR(fastest_m_s, rim_speed_m_s, 0.1f * rim_speed_m_s);
+  EXPECT_NEAR(glm::length(truck.bodies[0].linear_velocity), rim_speed_m_s, 0.1f * rim_speed_m_s);
+}
+
 TEST(Driving, TheCartStaysOnThePlanetsTerrain) {
   const planet::PlanetLocalFrame frame =
       kit::value_of(planet::PlanetLocalFrame::from_geodetic(place_at_elevation(100.0f, 300.0f)));

@@ -93,6 +93,8 @@ class VehicleAssemblySimulation {
   std::vector<RigidBodyState> bodies;    ///< by the graph's clusters
   systems::VehicleSystemsRuntime systems;
   systems::SystemControlInput controls;
+  /// Nobody drives. The tyres then hold as if braked, while the systems see the controls at rest.
+  bool parked = false;
   systems::SystemsTickOutput last_systems_output;
   std::vector<ReservoirRuntime> reservoirs;  ///< by the graph's reservoirs
   VehicleDamageState damage;

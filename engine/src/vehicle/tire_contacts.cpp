@@ -1,5 +1,7 @@
 #include "vehicle/tire_contacts.hpp"
 
+#include <cmath>
+
 #include "vehicle/tire.hpp"
 
 namespace engine::vehicle {
@@ -35,6 +37,15 @@ float slip_to_cancel_m_s(const RigidBodyState& body, const glm::vec3& point, con
   return glm::dot(body.velocity_at(point), direction) * std::min(max_response / response, 1.0f) + downhill_m_s;
 }
 
+/// The torque over the radius alone would speed a vehicle up without end, since nothing on land takes speed away. So a
+/// wheel pushes only while its rim turns faster than the ground passes under it, the way that its torque pushes.
+float pushing_torque_nm(const systems::WheelDrive* drive, float contact_radius_m, float ground_speed_m_s) {
+  if (!drive) return 0.0f;
+  const float rim_speed_m_s = std::abs(drive->angular_speed_rad_s) * contact_radius_m;
+  const float speed_along_torque_m_s = std::signbit(drive->drive_torque_nm) ? -ground_speed_m_s : ground_speed_m_s;
+  return speed_along_torque_m_s < rim_speed_m_s ? drive->drive_torque_nm : 0.0f;
+}
+
 /// None for a wheel that lies flat.
 std::optional<AppliedForce> force_at(const TireContact& contact, std::uint32_t wheels_down,
                                      const VehicleAssemblySimulation& simulation) {
@@ -46,13 +57,15 @@ std::optional<AppliedForce> force_at(const TireContact& contact, std::uint32_t w
 
   const auto* drive =
       find_by_anchor(simulation.last_systems_output.wheel_drives, &systems::WheelDrive::block_coord, wheel->block);
-  const TireForce force = tire_force({.drive_torque_nm = drive ? drive->drive_torque_nm : 0.0f,
-                                      .wheel_radius_m = wheel->contact_radius_m,
-                                      .body_mass_kg = body.mass_kg(),
-                                      .contact_count = wheels_down,
-                                      .longitudinal_speed_m_s = slip_to_cancel_m_s(body, hit.point, *ahead),
-                                      .lateral_speed_m_s = slip_to_cancel_m_s(body, hit.point, aside),
-                                      .braking = (drive && drive->brake) || simulation.controls.brake});
+  const float ground_speed_m_s = glm::dot(body.velocity_at(hit.point), *ahead);
+  const TireForce force =
+      tire_force({.drive_torque_nm = pushing_torque_nm(drive, wheel->contact_radius_m, ground_speed_m_s),
+                  .wheel_radius_m = wheel->contact_radius_m,
+                  .body_mass_kg = body.mass_kg(),
+                  .contact_count = wheels_down,
+                  .longitudinal_speed_m_s = slip_to_cancel_m_s(body, hit.point, *ahead),
+                  .lateral_speed_m_s = slip_to_cancel_m_s(body, hit.point, aside),
+                  .braking = (drive && drive->brake) || simulation.controls.brake || simulation.parked});
   return AppliedForce{wheel->body, *ahead * force.longitudinal_n + aside * force.lateral_n, hit.point};
 }
 

@@ -23,7 +23,11 @@ void VehiclePhases::for_each_vehicle(const Phase& phase) {
 
 void VehiclePhases::run_systems() {
   for_each_vehicle([this](const Running& running, vehicle::VehicleAssemblySimulation& simulation) {
-    simulation.controls = running.frame->controls;
+    // A vehicle without a driver would roll down the gentlest slope. It holds its wheels instead, and its systems see
+    // no one at the controls, so that nothing that the brake would switch on wakes up.
+    const bool is_driven = running.frame->driver.has_value();
+    simulation.controls = is_driven ? running.frame->controls : systems::SystemControlInput{};
+    simulation.parked = !is_driven;
     simulation.tick_systems(sample_sensors(*running.frame, weather_));
   });
 }

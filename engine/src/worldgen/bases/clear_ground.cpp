@@ -29,9 +29,10 @@ constexpr float metres_per_wet_spot = 1'000.0f;
 constexpr float survey_height_m = 500.0f;
 
 /// Vehicles start facing north and cannot steer, so a frame wants a way ahead that far, as wide as its workspace,
-/// without objects or water and no steeper than a loaded truck climbs.
+/// without objects or water and no steeper than the plainest truck climbs: four wheels driven straight from a diesel
+/// engine push it up 6 % under this planet's gravity. Where no way is as gentle as that, the gentlest one serves.
 constexpr float way_ahead_m = 100.0f;
-constexpr float steepest_way_ahead = 0.2f;
+constexpr float steepest_way_ahead = 0.06f;
 
 constexpr Logger logger("engine::worldgen::bases::clear_ground");
 
@@ -77,43 +78,55 @@ class Surveyor {
   }
 
   /// Takes the first of the spots that is still open, and gives its middle at the height of its highest ground.
-  /// `ways_ahead`, if given, says for each spot whether a vehicle can drive off it; it is filled in as needed.
-  std::optional<glm::vec3> claim(std::span<const glm::vec2> spots, float half_side_m,
-                                 std::vector<std::optional<bool>>* ways_ahead = nullptr) {
-    for (std::size_t index = 0; index < spots.size(); ++index) {
-      const glm::vec2& spot = spots[index];
-      const Rect square = Rect::around(spot, half_side_m);
-      if (!is_open(square)) continue;
-      if (ways_ahead) {
-        std::optional<bool>& has_way = (*ways_ahead)[index];
-        if (!has_way) has_way = has_way_ahead(spot, half_side_m);
-        if (!*has_way) continue;
-      }
-      taken_.push_back(square);
-      return at_height(spot,
-                       ground_under(square, saturating_cast<int>(std::ceil(2 * half_side_m / grid_cell_m))).max.y);
+  std::optional<glm::vec3> claim(std::span<const glm::vec2> spots, float half_side_m) {
+    for (const glm::vec2& spot : spots) {
+      if (is_open(Rect::around(spot, half_side_m))) return take(spot, half_side_m);
     }
     return std::nullopt;
   }
 
- private:
-  /// From the middle of the square northwards, along its sides and its middle.
-  bool has_way_ahead(const glm::vec2& spot, float half_side_m) const {
-    const Rect way{{spot.x - half_side_m, spot.y}, {spot.x + half_side_m, spot.y + half_side_m + way_ahead_m}};
-    if (std::ranges::any_of(objects_, [&](const Rect& object) { return object.overlaps(way); })) return false;
+  /// Likewise, of those from which a vehicle can drive off: the first whose way ahead is gentle enough, or else the
+  /// one whose way is gentlest. `slopes` holds the steepest slope of each spot's way, filled in as needed.
+  std::optional<glm::vec3> claim_with_way(std::span<const glm::vec2> spots, float half_side_m,
+                                          std::vector<std::optional<float>>& slopes) {
+    std::optional<std::size_t> gentlest;
+    for (std::size_t index = 0; index < spots.size(); ++index) {
+      if (!is_open(Rect::around(spots[index], half_side_m))) continue;
+      std::optional<float>& slope = slopes[index];
+      if (!slope) slope = steepest_way_ahead_of(spots[index], half_side_m);
+      if (*slope <= steepest_way_ahead) return take(spots[index], half_side_m);
+      if (*slope < infinity<float> && (!gentlest || *slope < *slopes[*gentlest])) gentlest = index;
+    }
+    if (!gentlest) return std::nullopt;
+    return take(spots[*gentlest], half_side_m);
+  }
 
+ private:
+  glm::vec3 take(const glm::vec2& spot, float half_side_m) {
+    const Rect square = Rect::around(spot, half_side_m);
+    taken_.push_back(square);
+    return at_height(spot, ground_under(square, saturating_cast<int>(std::ceil(2 * half_side_m / grid_cell_m))).max.y);
+  }
+
+  /// From the middle of the square northwards, along its sides and its middle, up or down. Infinite where objects or
+  /// water stand in the way.
+  float steepest_way_ahead_of(const glm::vec2& spot, float half_side_m) const {
+    const Rect way{{spot.x - half_side_m, spot.y}, {spot.x + half_side_m, spot.y + half_side_m + way_ahead_m}};
+    if (std::ranges::any_of(objects_, [&](const Rect& object) { return object.overlaps(way); })) return infinity<float>;
+
+    float steepest = 0.0f;
     const int rows = saturating_cast<int>(std::ceil((way.max.y - way.min.y) / search_step_m));
     for (const float x : {way.min.x, spot.x, way.max.x}) {
       std::optional<float> last_height_m;
       for (int row = 0; row <= rows; ++row) {
         const glm::vec2 point{x, std::min(way.min.y + static_cast<float>(row) * search_step_m, way.max.y)};
         const std::optional<glm::vec3> ground = ground_at(point);
-        if (!ground || is_wet(*ground)) return false;
-        if (last_height_m && std::abs(ground->y - *last_height_m) > steepest_way_ahead * search_step_m) return false;
+        if (!ground || is_wet(*ground)) return infinity<float>;
+        if (last_height_m) steepest = std::max(steepest, std::abs(ground->y - *last_height_m) / search_step_m);
         last_height_m = ground->y;
       }
     }
-    return true;
+    return steepest;
   }
 
   std::optional<glm::vec3> ground_at(const glm::vec2& point) const {
@@ -169,9 +182,9 @@ ClearGround find_clear_ground(const BaseDefinition& base, const PlanetInhabitedR
   const float frame_half_side_m = build_spot_half_side_m(base.workspace);
   const std::vector<glm::vec2> frame_spots = surveyor.rank_spots(frame_half_side_m, surveyor.origin());
 
-  std::vector<std::optional<bool>> ways_ahead(frame_spots.size());
+  std::vector<std::optional<float>> slopes(frame_spots.size());
   const auto claim_frame = [&] {
-    if (const auto frame = surveyor.claim(frame_spots, frame_half_side_m, &ways_ahead)) return frame;
+    if (const auto frame = surveyor.claim_with_way(frame_spots, frame_half_side_m, slopes)) return frame;
     const auto frame = surveyor.claim(frame_spots, frame_half_side_m);
     if (frame) logger.info("a build frame at base {} has no clear way ahead", base.id);
     return frame;

@@ -6,7 +6,8 @@ namespace {
 
 constexpr float seat_reach_m = 2.5f;
 
-/// A vehicle runs from the moment that its owner connects, and may roll a little before they enter the game.
+/// A vehicle runs from the moment that its owner connects. It holds its wheels until they enter the game, but a steep
+/// slope or a fall may still carry it a little way.
 constexpr float resumed_seat_reach_m = 200.0f;
 
 /// Finding room to stand can take hundreds of tries.
