@@ -77,8 +77,10 @@ TEST(Scenery, CullingLosesNoTriangleOfABaseOrARegion) {
         return to_query(object.rotation() * (mesh.vertices[mesh.indices[at]].position * object.scale) +
                         object.local_position);
       };
+      const auto solid = static_cast<std::uint32_t>(expected.size() + 1);
       for (std::size_t at = 0; at < mesh.indices.size(); at += 3) {
-        const CollisionTriangle triangle{corner(at), corner(at + 1), corner(at + 2), CollisionSurface::WorldObject};
+        const CollisionTriangle triangle{corner(at), corner(at + 1), corner(at + 2), CollisionSurface::WorldObject,
+                                         solid};
         if (triangle.bounds().overlaps(box)) expected.push_back(triangle);
       }
     }

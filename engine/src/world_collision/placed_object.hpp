@@ -23,6 +23,13 @@ struct Extent {
                                              glm::abs(transform[2]) * half_size.z};
   }
 
+  /// The box that holds both.
+  Extent enclosing(const Extent& other) const {
+    const glm::vec3 low = glm::min(centre - half_size, other.centre - other.half_size);
+    const glm::vec3 high = glm::max(centre + half_size, other.centre + other.half_size);
+    return {low * 0.5f + high * 0.5f, high * 0.5f - low * 0.5f};
+  }
+
   bool misses(const Extent& other) const {
     return glm::any(glm::greaterThan(glm::abs(centre - other.centre), half_size + other.half_size));
   }

@@ -30,10 +30,12 @@ struct Gathering {
     const glm::mat3 transform = turn * object.transform();
     if (object.solid().extent.placed(transform, anchor).misses(area)) return;
 
+    // Numbered by where its faces begin, which no other object of the list shares.
+    const auto solid = saturating_cast<std::uint32_t>(triangles.size() + 1);
     for (const auto& [extent, corners] : object.solid().faces) {
       if (extent.placed(transform, anchor).misses(area)) continue;
       const CollisionTriangle triangle{to_query(object.place(corners[0])), to_query(object.place(corners[1])),
-                                       to_query(object.place(corners[2])), CollisionSurface::WorldObject};
+                                       to_query(object.place(corners[2])), CollisionSurface::WorldObject, solid};
       if (triangle.bounds().overlaps(box)) triangles.push_back(triangle);
     }
   }
