@@ -6,6 +6,7 @@
 #include "vehicle/body_contacts.hpp"
 #include "vehicle/tire.hpp"
 #include "vehicle_fixtures/proving_ground.hpp"
+#include "world_collision/scenery_queries.hpp"
 
 namespace engine::vehicle {
 namespace {
@@ -176,6 +177,30 @@ TEST(Collision, StopsFastPartsAtAThinPanel) {
       }
       EXPECT_LT(farthest_m, panel_m + 0.05f) << design << " at " << speed_m_s << " m/s";
     }
+  }
+}
+
+TEST(Collision, StopsTheTruckAtTheRollerDoorOfAWorkshop) {
+  // Turned about, so that its roller door faces south, from z = -5.1 to -5 and from x = -1 to 5.5.
+  const world_collision::WorldObjectCollisionIndex workshop = [] {
+    world_collision::WorldObjectCollisionIndex index;
+    index.add({"core:workshop-small", {}, pi<float>});
+    return index;
+  }();
+  for (float speed_m_s = 4.0f; speed_m_s <= 30.0f; speed_m_s += 2.0f) {
+    ProvingGround yard{MeshGround::level()};
+    world_collision::collision_triangles_in_aabb({.regions = {&workshop, 1}}, Aabb{{-10, -1, -10}, {10, 10, 10}},
+                                                 yard.ground.triangles);
+    Simulation truck = spawn(designs::load("truck"), {2.25f, 0.5f, -12});
+    yard.run(truck, 50);
+    for (RigidBodyState& body : truck.bodies) body.linear_velocity.z = speed_m_s;
+    float farthest_m = -infinity<float>;
+    for (int tick = 0; tick < 100; ++tick) {
+      yard.run(truck, 1);
+      for (const VehicleCollisionShape& shape : truck.body_collision_shapes(0))
+        farthest_m = std::max(farthest_m, shape.bounds.max.z);
+    }
+    EXPECT_LT(farthest_m, -5.1f + 0.05f) << speed_m_s << " m/s";
   }
 }
 

@@ -1,3 +1,5 @@
+#include <map>
+
 #include "kit/results.hpp"
 #include "kit/vectors.hpp"
 #include "support/split_mix.hpp"
@@ -77,18 +79,32 @@ TEST(Scenery, CullingLosesNoTriangleOfABaseOrARegion) {
         return to_query(object.rotation() * (mesh.vertices[mesh.indices[at]].position * object.scale) +
                         object.local_position);
       };
-      const auto solid = static_cast<std::uint32_t>(expected.size() + 1);
       for (std::size_t at = 0; at < mesh.indices.size(); at += 3) {
-        const CollisionTriangle triangle{corner(at), corner(at + 1), corner(at + 2), CollisionSurface::WorldObject,
-                                         solid};
+        const CollisionTriangle triangle{corner(at), corner(at + 1), corner(at + 2), CollisionSurface::WorldObject};
         if (triangle.bounds().overlaps(box)) expected.push_back(triangle);
       }
     }
     collision_triangles_in_aabb(context, box, found);
+    for (CollisionTriangle& triangle : found) triangle.solid = 0;
     ASSERT_TRUE(found == expected) << "query " << query;
     found_in_all += found.size();
   }
   EXPECT_GT(found_in_all, 1'000u);
+}
+
+TEST(Scenery, TellsTheConvexPiecesOfAnObjectApart) {
+  // A workshop is a hall with a roller door, a small door, a band and a roof in front of it and on it, all boxes. A
+  // heap of them is no convex piece.
+  const Region region({{"core:workshop-small"}, {"core:workshop-small", {0, 0, 30}}});
+  std::vector<CollisionTriangle> found;
+  collision_triangles_in_aabb(region, Aabb{{-10, -1, -10}, {10, 10, 40}}, found);
+  std::map<std::uint32_t, std::size_t> faces_of_solid;
+  for (const CollisionTriangle& triangle : found) ++faces_of_solid[triangle.solid];
+  EXPECT_EQ(faces_of_solid.size(), 10u);
+  for (const auto& [solid, faces] : faces_of_solid) {
+    EXPECT_NE(solid, 0u);
+    EXPECT_EQ(faces, 12u) << solid;
+  }
 }
 
 TEST(Scenery, AnEnormousBoxFindsOnlyWhatLiesAroundItsMiddle) {
