@@ -112,14 +112,15 @@ TEST_F(Commands, ADesignIsJudgedWhenItIsSetAndInPlainWords) {
     return parts::VehicleGrid{{block("seat", {}), block("structural", {1, 0, 0}, rotation)}, std::move(links)};
   };
   const parts::LogicLink to_nowhere{{{}, 0}, {{5, 5, 5}, 9}};
+  // Taken as rotation 15, this engine would reach out of the workspace.
+  const parts::VehicleGrid turned_engine{{block("seat", {}), block("engine", {1, 0, 0}, 255)}};
   parts::VehicleGrid geared{{block("gearbox", {})}, {}, {{{}, {{"reduction_ratio", 50}}}}};
   const std::pair<parts::VehicleGrid, std::string> cases[] = {
       {seated(48),
        "Design rejected: block [1, 0, 0] (core:structural) has rotation 48, and a block turns only by "
        "rotations 0 to 47"},
-      {seated(255),
-       "Design rejected: block [1, 0, 0] (core:structural) has rotation 255, and a block turns only by "
-       "rotations 0 to 47"},
+      {turned_engine,
+       "Design rejected: block [1, 0, 0] (core:engine) has rotation 255, and a block turns only by rotations 0 to 47"},
       {seated(0, {to_nowhere}),
        "Design rejected: blueprint has invalid logic link: no block at [5, 5, 5] has a port 9 for it to end at"},
       {seated(0, {{to_nowhere.to, to_nowhere.from}}),

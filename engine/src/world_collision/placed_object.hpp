@@ -37,8 +37,8 @@ struct Extent {
 
 /// The collision mesh of a catalog object, with bounds for culling.
 ///
-/// A mesh is often a few boxes that touch or overlap, so it is also cut into its convex pieces: faces that share corners
-/// and close around a convex solid. A point in front of a face of such a piece lies outside it.
+/// A mesh is often a few boxes that touch or overlap, so it is also cut into its convex pieces: faces that share
+/// corners and close around a convex solid. A point in front of a face of such a piece lies outside it.
 struct ObjectSolid {
   static constexpr std::uint32_t no_piece = std::numeric_limits<std::uint32_t>::max();
 
