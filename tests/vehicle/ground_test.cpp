@@ -20,6 +20,18 @@ float lowest_point_m(const Simulation& vehicle) {
   return box.min.y;
 }
 
+/// Sends the vehicle north and watches it for two seconds.
+float farthest_north_m(ProvingGround& world, Simulation& vehicle, float speed_m_s) {
+  for (RigidBodyState& body : vehicle.bodies) body.linear_velocity.z = speed_m_s;
+  float farthest_m = -infinity<float>;
+  for (int tick = 0; tick < 100; ++tick) {
+    world.run(vehicle, 1);
+    for (const VehicleCollisionShape& shape : vehicle.body_collision_shapes(0))
+      farthest_m = std::max(farthest_m, shape.bounds.max.z);
+  }
+  return farthest_m;
+}
+
 TEST(Driving, TheTruckSettlesDrivesOffAndBrakes) {
   Simulation truck = spawn(designs::load("truck"), {0, 0.5f, 0});
   ASSERT_TRUE(truck.graph.diagnostics.empty());
@@ -167,15 +179,7 @@ TEST(Collision, StopsFastPartsAtAThinPanel) {
       for (const VehicleCollisionShape& shape : vehicle.body_collision_shapes(0)) box.enclose(shape.bounds);
       const float panel_m = box.max.z + 2.0f;
       yard.ground.add_box({{-10, 0, panel_m}, {10, 4, panel_m + 0.1f}});
-      for (RigidBodyState& body : vehicle.bodies) body.linear_velocity.z = speed_m_s;
-
-      float farthest_m = -infinity<float>;
-      for (int tick = 0; tick < 100; ++tick) {
-        yard.run(vehicle, 1);
-        for (const VehicleCollisionShape& shape : vehicle.body_collision_shapes(0))
-          farthest_m = std::max(farthest_m, shape.bounds.max.z);
-      }
-      EXPECT_LT(farthest_m, panel_m + 0.05f) << design << " at " << speed_m_s << " m/s";
+      EXPECT_LT(farthest_north_m(yard, vehicle, speed_m_s), panel_m + 0.05f) << design << " at " << speed_m_s << " m/s";
     }
   }
 }
@@ -193,14 +197,7 @@ TEST(Collision, StopsTheTruckAtTheRollerDoorOfAWorkshop) {
                                                  yard.ground.triangles);
     Simulation truck = spawn(designs::load("truck"), {2.25f, 0.5f, -12});
     yard.run(truck, 50);
-    for (RigidBodyState& body : truck.bodies) body.linear_velocity.z = speed_m_s;
-    float farthest_m = -infinity<float>;
-    for (int tick = 0; tick < 100; ++tick) {
-      yard.run(truck, 1);
-      for (const VehicleCollisionShape& shape : truck.body_collision_shapes(0))
-        farthest_m = std::max(farthest_m, shape.bounds.max.z);
-    }
-    EXPECT_LT(farthest_m, -5.1f + 0.05f) << speed_m_s << " m/s";
+    EXPECT_LT(farthest_north_m(yard, truck, speed_m_s), -5.1f + 0.05f) << speed_m_s << " m/s";
   }
 }
 

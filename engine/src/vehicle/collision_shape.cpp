@@ -72,7 +72,7 @@ class ContactSearch {
     followed_.clear();
     for (std::size_t index = 0; index < shape.points.size(); ++index) {
       const glm::vec3 start = motion.start_of(shape.points[index]);
-      if (!(length_squared(shape.points[index] - start) <= squared(max_unfollowed_move_m))) {
+      if (length_squared(shape.points[index] - start) > squared(max_unfollowed_move_m)) {
         followed_.push_back({index, start});
         paths_.enclose(start);
       }
