@@ -141,7 +141,7 @@ TEST(Blueprint, NamesTheFirstRuleBroken) {
       {{gearbox, {}, {{origin, {{"reduction_ratio", NAN}}}}},
        "core:gearbox parameter reduction_ratio is outside [-20, 20]"},
       {{gearbox, {{{origin, 1}, {origin, 2}}}},
-       "blueprint has invalid logic link: MissingFrom(LogicPortKey { block_coord: [0, 0, 0], index: 1 })"},
+       "blueprint has invalid logic link: no block at [0, 0, 0] has a port 1 for it to start from"},
   };
   for (const auto& [grid, message] : cases) EXPECT_EQ(outcome_of(VehicleBlueprint("x", grid).validate()), message);
 }
@@ -150,18 +150,18 @@ TEST(Grid, LinksJoinMatchingPortsAndDriveEachOnce) {
   const Cell seat(0, 0, 0), motor(1, 0, 0), battery(2, 0, 0);
   const std::pair<std::vector<LogicLink>, std::string> cases[] = {
       {{{{seat, 0}, {motor, 0}}, {{battery, 0}, {motor, 3}}}, "ok"},
-      {{{{seat, 0}, {{3, 0, 0}, 0}}}, "MissingTo("},
+      {{{{seat, 0}, {{3, 0, 0}, 0}}}, "no block at [3, 0, 0] has a port 0 for it to end at"},
       {{{{motor, 0}, {seat, 2}}},
-       "TypeMismatch { from: LogicPortKey { block_coord: [1, 0, 0], index: 0 }, to: LogicPortKey { block_coord: "
-       "[0, 0, 0], index: 2 }, from_kind: Number, to_kind: OnOff }"},
-      {{{{motor, 0}, {seat, 0}}}, "InvalidDirection {"},
-      {{{{battery, 0}, {battery, 0}}}, "InvalidDirection {"},
-      {{{{seat, 0}, {motor, 0}}, {{seat, 1}, {motor, 0}}},
-       "InputAlreadyDriven { input: LogicPortKey { block_coord: [1"},
+       "it joins port 0 at [1, 0, 0], which carries a number, to port 2 at [0, 0, 0], which carries an on/off signal"},
+      {{{{motor, 0}, {seat, 0}}},
+       "it runs from port 0 at [1, 0, 0] to port 0 at [0, 0, 0], against the way that their signals go"},
+      {{{{battery, 0}, {battery, 0}}},
+       "it runs from port 0 at [2, 0, 0] to port 0 at [2, 0, 0], against the way that their signals go"},
+      {{{{seat, 0}, {motor, 0}}, {{seat, 1}, {motor, 0}}}, "port 0 at [1, 0, 0] is already the end of another link"},
   };
-  for (const auto& [links, start] : cases) {
+  for (const auto& [links, message] : cases) {
     const VehicleGrid grid{{block("seat", seat), block("electric_motor", motor), block("battery", battery)}, links};
-    EXPECT_THAT(outcome_of(grid.validate_logic_links()), StartsWith(start));
+    EXPECT_EQ(outcome_of(grid.validate_logic_links()), message);
   }
 }
 

@@ -106,6 +106,41 @@ TEST_F(Commands, ARefusalSaysWhyAndChangesNothing) {
   EXPECT_EQ(world.player(owner).yaw_rad, yaw_before_rad);
 }
 
+TEST_F(Commands, ADesignIsJudgedWhenItIsSetAndInPlainWords) {
+  const VehicleId id = build({});
+  const auto seated = [](std::uint8_t rotation, std::vector<parts::LogicLink> links = {}) {
+    return parts::VehicleGrid{{block("seat", {}), block("structural", {1, 0, 0}, rotation)}, std::move(links)};
+  };
+  const parts::LogicLink to_nowhere{{{}, 0}, {{5, 5, 5}, 9}};
+  // Taken as rotation 15, this engine would reach out of the workspace.
+  const parts::VehicleGrid turned_engine{{block("seat", {}), block("engine", {1, 0, 0}, 255)}};
+  parts::VehicleGrid geared{{block("gearbox", {})}, {}, {{{}, {{"reduction_ratio", 50}}}}};
+  const std::pair<parts::VehicleGrid, std::string> cases[] = {
+      {seated(48),
+       "Design rejected: block [1, 0, 0] (core:structural) has rotation 48, and a block turns only by "
+       "rotations 0 to 47"},
+      {turned_engine,
+       "Design rejected: block [1, 0, 0] (core:engine) has rotation 255, and a block turns only by rotations 0 to 47"},
+      {seated(0, {to_nowhere}),
+       "Design rejected: blueprint has invalid logic link: no block at [5, 5, 5] has a port 9 for it to end at"},
+      {seated(0, {{to_nowhere.to, to_nowhere.from}}),
+       "Design rejected: blueprint has invalid logic link: no block at [5, 5, 5] has a port 9 for it to start from"},
+      {geared, "Design rejected: core:gearbox parameter reduction_ratio is outside [-20, 20]"},
+      {seated(47), "ok"},
+  };
+  for (const auto& [grid, message] : cases) EXPECT_EQ(world.send(owner, SetDesign{id, grid}), message);
+
+  // A save from before these were judged still holds such a design, and the spawn names what is wrong.
+  world.frame(id).design = Design(seated(48, {to_nowhere}));
+  world.stop();
+  value_of(world.start());
+  const PeerId back = world.enter_game("owner");
+  const auto& [again, frame] = *world.session().frames.begin();
+  EXPECT_EQ(frame.design.grid.blocks, seated(48).blocks);
+  world.teleport(back, world.yard());
+  EXPECT_EQ(world.send(back, SpawnVehicle{again}), std::get<std::string>(cases[0]));
+}
+
 TEST_F(Commands, DesignsArePaidForAndBasesBoughtInOrder) {
   const VehicleId id = spawn_truck();
   EXPECT_EQ(world.session().credits, 2500 - parts::design_cost_credits(truck));
@@ -133,7 +168,9 @@ TEST_F(Commands, ProjectsCannotOutgrowTheSave) {
   parts::VehicleGrid tangle;
   tangle.logic_links.assign(1000, {far_port, far_port});
   const VehicleId id = spawn_truck();
-  build(tangle);
+  const VehicleId spare = build({});
+  // No command takes such a tangle, but a save may hold one.
+  world.frame(build({})).design = Design(tangle);
   const auto size_of = [](std::vector<persistence::SavedProject> projects) {
     return value_of(persistence::write_document({.projects = std::move(projects)})).size();
   };
@@ -143,7 +180,7 @@ TEST_F(Commands, ProjectsCannotOutgrowTheSave) {
 
   world.session().parked_projects["hoarder"].assign(400, {.grid = tangle});
   EXPECT_THAT(world.send(guest, CreateBuildFrame{starter_yard, "x"}), HasSubstr("no room"));
-  EXPECT_THAT(world.send(owner, SetDesign{id, tangle}), HasSubstr("no room"));
+  EXPECT_THAT(world.send(owner, SetDesign{spare, {{block("structural", {})}}}), HasSubstr("no room"));
   EXPECT_EQ(world.send(owner, SetDesign{id, {}}), "ok");
 }
 

@@ -6,6 +6,7 @@
 #include "vehicle/body_contacts.hpp"
 #include "vehicle/tire.hpp"
 #include "vehicle_fixtures/proving_ground.hpp"
+#include "world_collision/scenery_queries.hpp"
 
 namespace engine::vehicle {
 namespace {
@@ -17,6 +18,18 @@ float lowest_point_m(const Simulation& vehicle) {
   Aabb box;
   for (const VehicleCollisionShape& shape : vehicle.body_collision_shapes(0)) box.enclose(shape.bounds);
   return box.min.y;
+}
+
+/// Sends the vehicle north and watches it for two seconds.
+float farthest_north_m(ProvingGround& world, Simulation& vehicle, float speed_m_s) {
+  for (RigidBodyState& body : vehicle.bodies) body.linear_velocity.z = speed_m_s;
+  float farthest_m = -infinity<float>;
+  for (int tick = 0; tick < 100; ++tick) {
+    world.run(vehicle, 1);
+    for (const VehicleCollisionShape& shape : vehicle.body_collision_shapes(0))
+      farthest_m = std::max(farthest_m, shape.bounds.max.z);
+  }
+  return farthest_m;
 }
 
 TEST(Driving, TheTruckSettlesDrivesOffAndBrakes) {
@@ -148,6 +161,64 @@ TEST(Collision, TakesAPartOutOfAThinPanelThroughTheFaceItEntered) {
   }
 }
 
+TEST(Collision, LeavesAPartThatIsThroughAPanelOnTheFarSide) {
+  // A panel 0.1 m thick from z = 10 to 10.1, and a crate 0.5 m long whose leading face is at `front_m`.
+  MeshGround panel;
+  panel.add_box({{-3, 0, 10}, {3, 2, 10.1f}});
+  const struct {
+    const char* how;
+    float front_m;
+    std::optional<float> push_m;  ///< along z
+  } cases[] = {
+      {"in by 0.09 m: back out of the face it entered", 10.09f, -0.09f},
+      {"out of the far face: it has passed", 10.11f, std::nullopt},
+      {"its back in by 0.05 m from the far side", 10.1f + 0.5f - 0.05f, 0.05f},
+  };
+  for (const auto& [how, front_m, push_m] : cases) {
+    Simulation crate = spawn(solid_box({}, {}), {0, 1, front_m - 0.25f});
+    const auto contact = deepest_static_contact_for_shape(*crate.part_collision_shape({}), panel.triangles);
+    ASSERT_EQ(contact.has_value(), push_m.has_value()) << how;
+    if (contact) {
+      EXPECT_NEAR(contact->normal.z * contact->depth, *push_m, 1e-4f) << how;
+    }
+  }
+}
+
+TEST(Collision, StopsFastPartsAtAThinPanel) {
+  // Each vehicle starts 2 m short of a panel 0.1 m thick and slides at it, at 2 to 30 m/s.
+  const std::pair<const char*, parts::VehicleGrid> designs[] = {{"crate", {.blocks = solid_box({}, {})}},
+                                                                {"truck", designs::load("truck")}};
+  for (const auto& [design, grid] : designs) {
+    for (float speed_m_s = 2.0f; speed_m_s <= 30.0f; speed_m_s += 2.0f) {
+      Simulation vehicle = spawn(grid, {0, 0.5f, 0});
+      ProvingGround yard{MeshGround::level()};
+      yard.run(vehicle, 50);
+      Aabb box;
+      for (const VehicleCollisionShape& shape : vehicle.body_collision_shapes(0)) box.enclose(shape.bounds);
+      const float panel_m = box.max.z + 2.0f;
+      yard.ground.add_box({{-10, 0, panel_m}, {10, 4, panel_m + 0.1f}});
+      EXPECT_LT(farthest_north_m(yard, vehicle, speed_m_s), panel_m + 0.05f) << design << " at " << speed_m_s << " m/s";
+    }
+  }
+}
+
+TEST(Collision, StopsTheTruckAtTheRollerDoorOfAWorkshop) {
+  // Turned about, so that its roller door faces south, from z = -5.1 to -5 and from x = -1 to 5.5.
+  const world_collision::WorldObjectCollisionIndex workshop = [] {
+    world_collision::WorldObjectCollisionIndex index;
+    index.add({"core:workshop-small", {}, pi<float>});
+    return index;
+  }();
+  for (float speed_m_s = 4.0f; speed_m_s <= 30.0f; speed_m_s += 2.0f) {
+    ProvingGround yard{MeshGround::level()};
+    world_collision::collision_triangles_in_aabb({.regions = {&workshop, 1}}, Aabb{{-10, -1, -10}, {10, 10, 10}},
+                                                 yard.ground.triangles);
+    Simulation truck = spawn(designs::load("truck"), {2.25f, 0.5f, -12});
+    yard.run(truck, 50);
+    EXPECT_LT(farthest_north_m(yard, truck, speed_m_s), -5.1f + 0.05f) << speed_m_s << " m/s";
+  }
+}
+
 TEST(Collision, StopsTheTruckAtADoorWithoutThrowingItAside) {
   // A roller door in front of a workshop, its end across the truck's front.
   ProvingGround yard{MeshGround::level()};
@@ -195,20 +266,29 @@ TEST(Collision, FindsTheSameContactsAsAskingForEveryPart) {
   Simulation vehicle = spawn(grid);
   int contacts = 0;
   for (int trial = 0; trial < 300; ++trial) {
+    // Ground of every kind, and faces of two solids that the body may have passed through in this tick.
     MeshGround ground;
-    for (int index = 0; index < 5; ++index)
-      ground.triangles.push_back(
-          {point(4), point(4), point(4), CollisionSurface(trial % 3 == 0 ? index : index / 4 * 4)});
+    for (int index = 0; index < 8; ++index) {
+      const auto surface = trial % 3 == 0 ? CollisionSurface(index % 5)
+                                          : (index < 4 ? CollisionSurface::Terrain : CollisionSurface::WorldObject);
+      const auto solid = static_cast<std::uint32_t>(surface == CollisionSurface::WorldObject ? 1 + index % 2 : 0);
+      ground.triangles.push_back({point(4), point(4), point(4), surface, solid});
+    }
     for (RigidBodyState& body : vehicle.bodies) {
       body.position = point(2);
       body.rotation = glm::quat(point(3));
     }
+    vehicle.restore_dynamic_mass_properties();
     RigidBodyState& body = vehicle.bodies[trial % 2];
+    const Pose start = *vehicle.pose_at_step_start(body.cluster_id);
+    body.position += point(0.5f);
+    body.turn_by(point(0.2f));
     BodyContacts culled(vehicle, body.cluster_id, ground, 0.3f);
     for (int pass = 0; pass < 3; ++pass, body.position += point(0.06f)) {
       std::vector<float> expected_m, found_m;
+      const ShapeMotion motion = ShapeMotion::between(start, {body.position, body.rotation});
       for (const VehicleCollisionShape& shape : vehicle.body_collision_shapes(body.cluster_id)) {
-        if (const auto contact = deepest_static_contact_for_shape(shape, ground.triangles, 0.3f))
+        if (const auto contact = deepest_static_contact_for_shape(shape, ground.triangles, 0.3f, motion))
           expected_m.push_back(contact->depth);
       }
       for (const StaticShapeContact& contact : culled.find()) found_m.push_back(contact.depth);

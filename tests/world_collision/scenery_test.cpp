@@ -1,3 +1,5 @@
+#include <map>
+
 #include "kit/results.hpp"
 #include "kit/vectors.hpp"
 #include "support/split_mix.hpp"
@@ -83,10 +85,26 @@ TEST(Scenery, CullingLosesNoTriangleOfABaseOrARegion) {
       }
     }
     collision_triangles_in_aabb(context, box, found);
+    for (CollisionTriangle& triangle : found) triangle.solid = 0;
     ASSERT_TRUE(found == expected) << "query " << query;
     found_in_all += found.size();
   }
   EXPECT_GT(found_in_all, 1'000u);
+}
+
+TEST(Scenery, TellsTheConvexPiecesOfAnObjectApart) {
+  // A workshop is a hall with a roller door, a small door, a band and a roof in front of it and on it, all boxes. A
+  // heap of them is no convex piece.
+  const Region region({{"core:workshop-small"}, {"core:workshop-small", {0, 0, 30}}});
+  std::vector<CollisionTriangle> found;
+  collision_triangles_in_aabb(region, Aabb{{-10, -1, -10}, {10, 10, 40}}, found);
+  std::map<std::uint32_t, std::size_t> faces_of_solid;
+  for (const CollisionTriangle& triangle : found) ++faces_of_solid[triangle.solid];
+  EXPECT_EQ(faces_of_solid.size(), 10u);
+  for (const auto& [solid, faces] : faces_of_solid) {
+    EXPECT_NE(solid, 0u);
+    EXPECT_EQ(faces, 12u) << solid;
+  }
 }
 
 TEST(Scenery, AnEnormousBoxFindsOnlyWhatLiesAroundItsMiddle) {

@@ -64,7 +64,23 @@ Result<> validate_configurations(const VehicleGrid& grid, const CellIndex& owner
   return {};
 }
 
+Result<CellIndex> place_blocks(const VehicleGrid& grid) {
+  CellIndex owners(global_grid);
+  for (std::uint32_t index = 0; index < grid.blocks.size(); ++index) QM_TRY(place(grid.blocks[index], index, owners));
+  return owners;
+}
+
+Result<> validate_wiring(const VehicleGrid& grid, const CellIndex& owners) {
+  QM_TRY(validate_configurations(grid, owners));
+  return with_context("blueprint has invalid logic link", grid.validate_logic_links());
+}
+
 }  // namespace
+
+Result<> validate_unfinished_design(const VehicleGrid& grid) {
+  const CellIndex owners = QM_TRY(place_blocks(grid));
+  return validate_wiring(grid, owners);
+}
 
 void AsAuthoredGrid::read(json::Reader& reader, VehicleGrid& grid) { grid = json::read_value<AuthoredGrid>(reader); }
 void AsAuthoredGrid::write(json::Writer& writer, const VehicleGrid& grid) {
@@ -92,11 +108,9 @@ Result<> VehicleBlueprint::validate() const {
   if (text::trim(name).empty()) return failure("blueprint name is empty");
   if (grid.blocks.empty()) return failure("blueprint contains no parts");
 
-  CellIndex owners(global_grid);
-  for (std::uint32_t index = 0; index < grid.blocks.size(); ++index) QM_TRY(place(grid.blocks[index], index, owners));
+  const CellIndex owners = QM_TRY(place_blocks(grid));
   if (!grid.is_connected()) return failure("blueprint is disconnected or uses reservoir volume as a structural bridge");
-  QM_TRY(validate_configurations(grid, owners));
-  return with_context("blueprint has invalid logic link", grid.validate_logic_links());
+  return validate_wiring(grid, owners);
 }
 
 Result<std::string> VehicleBlueprint::to_json_pretty() const {

@@ -37,6 +37,10 @@ struct VehicleBlueprint {
   bool operator==(const VehicleBlueprint&) const = default;
 };
 
+/// The rules of a blueprint that a design meets even while it is being built, with the same messages: all but the name,
+/// a first part and a connected whole.
+Result<> validate_unfinished_design(const VehicleGrid& grid);
+
 /// The JSON form of a blueprint's grid, which has no revision.
 struct AsAuthoredGrid {
   static void read(json::Reader& reader, VehicleGrid& grid);

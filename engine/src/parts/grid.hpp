@@ -36,6 +36,7 @@ struct LogicLinkError {
   LogicType to_kind = LogicType::Number;
 };
 
+/// What is wrong with the link, in words that follow "logic link: ".
 std::string describe(const LogicLinkError& error);
 
 /// The design of one vehicle. Nothing in it is checked until it becomes a blueprint.

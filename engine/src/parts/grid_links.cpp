@@ -46,6 +46,18 @@ std::optional<LogicLinkError> try_link(std::vector<Terminal>& terminals, const L
   return std::nullopt;
 }
 
+std::string_view signal_words(LogicType kind) {
+  switch (kind) {
+    case LogicType::Number: return "a number";
+    case LogicType::OnOff: return "an on/off signal";
+    case LogicType::Electric: return "electric power";
+    case LogicType::Composite: return "a composite signal";
+    case LogicType::Video: return "video";
+    case LogicType::Sound: return "sound";
+  }
+  std::unreachable();
+}
+
 }  // namespace
 
 Result<void, LogicLinkError> VehicleGrid::validate_logic_links() const {
@@ -57,17 +69,24 @@ Result<void, LogicLinkError> VehicleGrid::validate_logic_links() const {
   return {};
 }
 
+// Told to players, so in words rather than in the form of the records.
 std::string describe(const LogicLinkError& error) {
   using enum LogicLinkError::Kind;
   const auto& [from, to] = error.link;
   switch (error.kind) {
-    case MissingFrom: return fmt::format("MissingFrom({})", from);
-    case MissingTo: return fmt::format("MissingTo({})", to);
+    case MissingFrom:
+      return fmt::format("no block at {} has a port {} for it to start from", cell_text(from.block_coord), from.index);
+    case MissingTo:
+      return fmt::format("no block at {} has a port {} for it to end at", cell_text(to.block_coord), to.index);
     case TypeMismatch:
-      return fmt::format("TypeMismatch {{ from: {}, to: {}, from_kind: {}, to_kind: {} }}", from, to,
-                         schema::name_of(error.from_kind), schema::name_of(error.to_kind));
-    case InvalidDirection: return fmt::format("InvalidDirection {{ from: {}, to: {} }}", from, to);
-    case InputAlreadyDriven: return fmt::format("InputAlreadyDriven {{ input: {} }}", to);
+      return fmt::format("it joins port {} at {}, which carries {}, to port {} at {}, which carries {}", from.index,
+                         cell_text(from.block_coord), signal_words(error.from_kind), to.index,
+                         cell_text(to.block_coord), signal_words(error.to_kind));
+    case InvalidDirection:
+      return fmt::format("it runs from port {} at {} to port {} at {}, against the way that their signals go",
+                         from.index, cell_text(from.block_coord), to.index, cell_text(to.block_coord));
+    case InputAlreadyDriven:
+      return fmt::format("port {} at {} is already the end of another link", to.index, cell_text(to.block_coord));
   }
   std::unreachable();
 }

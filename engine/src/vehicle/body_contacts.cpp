@@ -34,6 +34,7 @@ BodyContacts::BodyContacts(const VehicleAssemblySimulation& simulation, std::uin
       colliders_(simulation.colliders[body]),
       ground_(ground),
       descent_m_(descent_m),
+      start_(simulation.pose_at_step_start(body)),
       buffers_(kept_by_this_thread<Buffers>()) {
   gather();
 }
@@ -41,21 +42,31 @@ BodyContacts::BodyContacts(const VehicleAssemblySimulation& simulation, std::uin
 std::span<const StaticShapeContact> BodyContacts::find() {
   if (glm::distance(body_.position, gathered_at_) > max_drift_m) gather();
   buffers_.contacts.clear();
+  const ShapeMotion motion = start_ ? ShapeMotion::between(*start_, {body_.position, body_.rotation}) : ShapeMotion{};
   for (const PartCollider* part : buffers_.near_parts) {
-    if (const std::optional<StaticShapeContact> contact = contact_of(*part)) buffers_.contacts.push_back(*contact);
+    if (const std::optional<StaticShapeContact> contact = contact_of(*part, motion))
+      buffers_.contacts.push_back(*contact);
   }
   return buffers_.contacts;
 }
 
-void BodyContacts::collect_triangles(const Aabb& box, Ground::Triangles& triangles) const {
+void BodyContacts::collect_triangles(const Aabb& terrain, const Aabb& scenery, Ground::Triangles& triangles) const {
   triangles.clear();
-  ground_.add_terrain(before_descent(box, descent_m_), triangles);
-  ground_.add_scenery(box, triangles);
+  ground_.add_terrain(before_descent(terrain, descent_m_), triangles);
+  ground_.add_scenery(scenery, triangles);
 }
 
 void BodyContacts::gather() {
   gathered_at_ = body_.position;
-  collect_triangles(colliders_.rigid_bounds(body_).grown_by(margin_m), buffers_.triangles);
+  const Aabb box = colliders_.rigid_bounds(body_).grown_by(margin_m);
+  Aabb way = box;
+  if (start_) {
+    RigidBodyState at_start = body_;
+    at_start.position = start_->position;
+    at_start.rotation = start_->rotation;
+    way.enclose(colliders_.rigid_bounds(at_start).grown_by(margin_m));
+  }
+  collect_triangles(box, way, buffers_.triangles);
   is_at_walled_road_ = std::ranges::any_of(buffers_.triangles, [](const CollisionTriangle& triangle) {
     return triangle.surface == world_collision::CollisionSurface::RoadSpanKind2;
   });
@@ -83,23 +94,31 @@ void BodyContacts::mark_parts_near(const CollisionTriangle& triangle, const glm:
   if (!reaches_plane(Extent::of(colliders_.assembly_bounds))) return;
 
   const Extent area = Extent::of(triangle.bounds().grown_by(margin_m + descent_m_));
+  // A part may have passed through a solid in this tick, so there the way that it has come counts too.
+  const bool follows_way = start_ && triangle.solid != 0;
+  const glm::mat3 start_turn = follows_way ? glm::mat3_cast(start_->rotation) : turn;
+  const glm::vec3 start_origin = follows_way ? start_->position - start_turn * body_.center_of_mass : origin;
   for (std::size_t index = 0; index < colliders_.parts.size(); ++index) {
     const Extent& box = colliders_.parts[index].extent;
     if (!reaches_plane(box)) continue;
-    if (!area.misses(box.placed(turn, origin))) buffers_.is_near[index] = true;
+    const Extent now = box.placed(turn, origin);
+    if (!area.misses(follows_way ? now.enclosing(box.placed(start_turn, start_origin)) : now))
+      buffers_.is_near[index] = true;
   }
 }
 
-std::optional<StaticShapeContact> BodyContacts::contact_of(const PartCollider& part) {
+std::optional<StaticShapeContact> BodyContacts::contact_of(const PartCollider& part, const ShapeMotion& motion) {
   VehicleCollisionShape& shape = buffers_.shape;
   part.place(simulation_.graph, simulation_.bodies, shape);
   if (!part.is_joint && !is_at_walled_road_)
-    return deepest_static_contact_for_shape(shape, buffers_.triangles, descent_m_);
+    return deepest_static_contact_for_shape(shape, buffers_.triangles, descent_m_, motion);
 
   // A joint lies half-way to another body, and a slack spring may have let that go anywhere. And whether the terrain
   // over a walled road counts depends on how high the box is that asks for it.
-  collect_triangles(shape.bounds, buffers_.triangles_of_part);
-  return deepest_static_contact_for_shape(shape, buffers_.triangles_of_part, descent_m_);
+  Aabb way = shape.bounds;
+  way.enclose(bounds_at_start(shape, motion));
+  collect_triangles(shape.bounds, way, buffers_.triangles_of_part);
+  return deepest_static_contact_for_shape(shape, buffers_.triangles_of_part, descent_m_, motion);
 }
 
 }  // namespace engine::vehicle

@@ -20,16 +20,18 @@ class BodyContacts {
  private:
   struct Buffers;
 
-  void collect_triangles(const Aabb& box, Ground::Triangles& triangles) const;
+  /// `scenery` holds `terrain`, and the way that the body has come.
+  void collect_triangles(const Aabb& terrain, const Aabb& scenery, Ground::Triangles& triangles) const;
   void gather();
   void mark_parts_near(const world_collision::CollisionTriangle& triangle, const glm::mat3& turn);
-  std::optional<StaticShapeContact> contact_of(const PartCollider& part);
+  std::optional<StaticShapeContact> contact_of(const PartCollider& part, const ShapeMotion& motion);
 
   const VehicleAssemblySimulation& simulation_;
   const RigidBodyState& body_;
   const BodyColliders& colliders_;
   const Ground& ground_;
   float descent_m_;
+  std::optional<Pose> start_;  ///< of the body, when this tick's step began
   Buffers& buffers_;
   glm::vec3 gathered_at_;
   bool is_at_walled_road_ = false;

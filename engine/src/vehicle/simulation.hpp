@@ -64,6 +64,12 @@ class VehicleAssemblySimulation {
   /// Puts a vehicle whose motion has run away back where this tick's step began, at rest.
   void recover_if_unstable();
 
+  /// Where the body was when the last step from a sound pose began; none before the first.
+  std::optional<Pose> pose_at_step_start(std::uint32_t body) const {
+    if (body >= last_good_poses_.size()) return std::nullopt;
+    return last_good_poses_[body];
+  }
+
   /// Wears a hull cell down until it gives way. Returns the number of compartments that this opened.
   std::size_t apply_impact_damage(const Cell& cell, float energy_j);
 

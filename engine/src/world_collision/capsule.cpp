@@ -63,7 +63,7 @@ ClosestPair closest_to_edge(const Segment& axis, const Segment& edge) {
 ClosestPair closest_pair(const Segment& axis, const CollisionTriangle& triangle) {
   if (const auto point = piercing_point(axis, triangle)) return {*point, *point};
 
-  const auto& [a, b, c, surface] = triangle;
+  const auto& [a, b, c, surface, solid] = triangle;
   return std::ranges::min({ClosestPair{axis.start, closest_point_on_triangle(axis.start, a, b, c)},
                            ClosestPair{axis.end, closest_point_on_triangle(axis.end, a, b, c)},
                            closest_to_edge(axis, {a, b}), closest_to_edge(axis, {b, c}), closest_to_edge(axis, {c, a})},

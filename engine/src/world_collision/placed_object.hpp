@@ -23,20 +23,34 @@ struct Extent {
                                              glm::abs(transform[2]) * half_size.z};
   }
 
+  /// The box that holds both.
+  Extent enclosing(const Extent& other) const {
+    const glm::vec3 low = glm::min(centre - half_size, other.centre - other.half_size);
+    const glm::vec3 high = glm::max(centre + half_size, other.centre + other.half_size);
+    return {low * 0.5f + high * 0.5f, high * 0.5f - low * 0.5f};
+  }
+
   bool misses(const Extent& other) const {
     return glm::any(glm::greaterThan(glm::abs(centre - other.centre), half_size + other.half_size));
   }
 };
 
 /// The collision mesh of a catalog object, with bounds for culling.
+///
+/// A mesh is often a few boxes that touch or overlap, so it is also cut into its convex pieces: faces that share
+/// corners and close around a convex solid. A point in front of a face of such a piece lies outside it.
 struct ObjectSolid {
+  static constexpr std::uint32_t no_piece = std::numeric_limits<std::uint32_t>::max();
+
   struct Face {
     Extent extent;
     std::array<glm::vec3, 3> corners;
+    std::uint32_t piece = no_piece;  ///< of a face that bounds a convex piece
   };
 
   std::vector<Face> faces;
   Extent extent;
+  std::uint32_t piece_count = 0;
 };
 
 /// A piece of scenery with its catalog entry looked up, ready to be collided with in the frame of its owner.

@@ -30,11 +30,20 @@ struct Gathering {
     const glm::mat3 transform = turn * object.transform();
     if (object.solid().extent.placed(transform, anchor).misses(area)) return;
 
-    for (const auto& [extent, corners] : object.solid().faces) {
+    // A convex piece is numbered by the place of its first face in the list, which no other piece shares.
+    thread_local std::vector<std::uint32_t> solid_of_piece;
+    solid_of_piece.assign(object.solid().piece_count, 0);
+    for (const auto& [extent, corners, piece] : object.solid().faces) {
       if (extent.placed(transform, anchor).misses(area)) continue;
-      const CollisionTriangle triangle{to_query(object.place(corners[0])), to_query(object.place(corners[1])),
-                                       to_query(object.place(corners[2])), CollisionSurface::WorldObject};
-      if (triangle.bounds().overlaps(box)) triangles.push_back(triangle);
+      CollisionTriangle triangle{to_query(object.place(corners[0])), to_query(object.place(corners[1])),
+                                 to_query(object.place(corners[2])), CollisionSurface::WorldObject};
+      if (!triangle.bounds().overlaps(box)) continue;
+      if (piece != ObjectSolid::no_piece) {
+        std::uint32_t& solid = solid_of_piece[piece];
+        if (solid == 0) solid = saturating_cast<std::uint32_t>(triangles.size() + 1);
+        triangle.solid = solid;
+      }
+      triangles.push_back(triangle);
     }
   }
 

@@ -7,7 +7,7 @@ namespace {
 
 /// The height of the triangle on the vertical line through a point, if the line meets it.
 std::optional<float> ground_height_at(const CollisionTriangle& triangle, const glm::vec3& point) {
-  const auto& [a, b, c, surface] = triangle;
+  const auto& [a, b, c, surface, solid] = triangle;
   const float determinant = (b.z - c.z) * (a.x - c.x) + (c.x - b.x) * (a.z - c.z);
   if (std::abs(determinant) <= least_determinant) return std::nullopt;
 

@@ -15,6 +15,9 @@ enum class CollisionSurface : std::uint8_t { Terrain, RoadSurface, RoadSpanKind1
 struct CollisionTriangle {
   glm::vec3 a, b, c;
   CollisionSurface surface = CollisionSurface::Terrain;
+  /// Faces with the same number bound one convex solid, such as a box of a placed object; the number holds within one
+  /// list of triangles. 0 for a face that bounds nothing known: the ground, the roads, a mesh that is not convex.
+  std::uint32_t solid = 0;
 
   /// Of unit length and pointing out of the solid, or zero for a triangle without area.
   glm::vec3 normal() const { return normalize_or_zero(glm::cross(b - a, c - a)); }

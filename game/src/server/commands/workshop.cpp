@@ -60,13 +60,19 @@ Result<> check_room_for_design(const Session& session, const BuildFrame& frame, 
   return {};
 }
 
-/// What even an unfinished design must meet: it can be saved and priced, and it fits the workspace.
+/// What even an unfinished design must meet: it can be saved and priced, it fits the workspace, and nothing in it
+/// that is already there would stop it from being spawned.
 Result<> check_design(const parts::VehicleGrid& grid, const BaseSite& base) {
   QM_TRY(persistence::validate_grid(grid));
   parts::CellSet covered;
   std::size_t logic_ports = 0;
   for (const parts::PlacedBlock& block : grid.blocks) {
     if (!block.kind.is_installed()) return failure("part {} is not installed", text::quoted(block.kind.canonical_id()));
+    if (block.rotation >= parts::orientation_count) {
+      return failure("block {} ({}) has rotation {}, and a block turns only by rotations 0 to {}",
+                     parts::cell_text(block.coord), block.kind.canonical_id(), block.rotation,
+                     parts::orientation_count - 1);
+    }
     const std::vector<parts::Cell> cells = block.occupied_cells();
     if (cells.empty() || !base.definition.workspace.contains_all(cells)) {
       return failure("block {} lies outside the workspace of {}", parts::cell_text(block.coord), base.definition.name);
@@ -76,7 +82,8 @@ Result<> check_design(const parts::VehicleGrid& grid, const BaseSite& base) {
     }
     logic_ports += block.kind.definition().logic_ports.size();
   }
-  return persistence::bounded_len("its list of logic ports", logic_ports);
+  QM_TRY(persistence::bounded_len("its list of logic ports", logic_ports));
+  return parts::validate_unfinished_design(grid);
 }
 
 bool carries_contract_cargo(const Session& session, const BuildFrame& frame) {
